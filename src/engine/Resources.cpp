@@ -1,0 +1,58 @@
+#include "engine/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Engine {
+namespace {
+std::string& RootRef() {
+    static std::string root = "resources";
+    return root;
+}
+
+template <class Container> std::optional<Container> ReadWhole(std::string_view resourcePath) {
+    auto path = Resources::PathOf(resourcePath);
+    if (!path)
+        return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec))
+        return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    Container out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return out;
+}
+} // namespace
+
+void Resources::SetRoot(std::string root) { RootRef() = std::move(root); }
+const std::string& Resources::Root() { return RootRef(); }
+
+std::optional<std::string> Resources::PathOf(std::string_view resourcePath) {
+    if (resourcePath.empty())
+        return std::nullopt;
+    std::filesystem::path rel(resourcePath);
+    if (rel.is_absolute() || rel.has_root_name())
+        return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..")
+            return std::nullopt;
+    return (std::filesystem::path(RootRef()) / rel).string();
+}
+
+bool Resources::Exists(std::string_view resourcePath) {
+    auto path = PathOf(resourcePath);
+    std::error_code ec;
+    return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+std::optional<std::string> Resources::ReadText(std::string_view resourcePath) {
+    return ReadWhole<std::string>(resourcePath);
+}
+
+std::optional<std::vector<uint8_t>> Resources::ReadBytes(std::string_view resourcePath) {
+    return ReadWhole<std::vector<uint8_t>>(resourcePath);
+}
+
+} // namespace Engine
