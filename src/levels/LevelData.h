@@ -1,0 +1,71 @@
+#pragma once
+// One level of the catalogue: its configuration, its descriptor (read once, lazily), its parsed
+// level file while the load manager keeps it attached, and the player's progress record.
+//
+// The descriptor is the packaged text resource at levelFile (a resource path under
+// Engine::Resources): line 1 the level id, line 2 the resource path of the binary level file
+// (which is stored at that path followed by "_bytes").
+//
+// Ownership: a LevelData owns its LevelFileData while attached; accessors hand out observer
+// pointers that stay valid until the file is detached (the load manager never detaches the level
+// in play, see LoadManager). The progress record is shared with the game manager. Main thread only.
+#include "levels/LevelFileData.h"
+#include "levels/LevelSaveData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Cobaltine::Tintwork {
+
+class LevelData {
+public:
+    explicit LevelData(std::string levelFile, int32_t coinsToAward = 0, bool locked = false,
+                       int32_t coinsToUnlock = 0);
+    LevelData(const LevelData&) = delete;
+    LevelData& operator=(const LevelData&) = delete;
+
+    // --- configuration ---
+    const std::string& LevelFile() const { return levelFile; }
+    int32_t CoinsToAward() const { return coinsToAward; }
+    bool Locked() const { return locked; }
+    int32_t CoinsToUnlock() const { return coinsToUnlock; }
+
+    // --- descriptor (read on first use) ---
+    bool LevelFileParsed() const { return levelFileParsed; }
+    const std::string& Id();
+    const std::string& ResourcesPath();
+    // Reads the descriptor unless it was read already; never reads it twice.
+    void ReadDescriptor();
+    // The descriptor gave a second line, so the level file can be located. A level without one
+    // cannot be loaded.
+    bool HasResourcesPath();
+
+    // --- progress: fetched from the provider once, then kept for the life of this object ---
+    std::shared_ptr<Tintwork::LevelSaveData> LevelSaveData();
+
+    // --- parsed level file: none until loaded, none again after unloading ---
+    const Tintwork::LevelFileData* LevelFileData() const { return levelFileData.get(); }
+    void SetLevelFileData(std::unique_ptr<Tintwork::LevelFileData> data) { levelFileData = std::move(data); }
+
+    // --- queries (need the level file attached; log and answer false / -1 otherwise) ---
+    bool IsColorComplete(int colorIndex);
+    bool AllRegionsColored();
+    // The position in regions of the uncoloured region of this colour with the smallest numberSize
+    // (earliest on ties), or -1.
+    int32_t GetSmallestUncoloredRegion(int colorIndex);
+
+private:
+    std::string levelFile;
+    int32_t coinsToAward;
+    bool locked;
+    int32_t coinsToUnlock;
+    bool levelFileParsed = false;
+    bool hasResourcesPath = false;
+    std::string id;
+    std::string resourcesPath;
+    std::shared_ptr<Tintwork::LevelSaveData> levelSaveData;
+    std::unique_ptr<Tintwork::LevelFileData> levelFileData;
+};
+
+} // namespace Cobaltine::Tintwork
