@@ -39,6 +39,8 @@ void Worker::SetProgress(float value) {
 
 void Worker::Stop() {
     std::lock_guard lock(stopLock);
+    if (stopped)
+        return; // a finished worker keeps the state it finished in (a failed one was never stopping)
     stopping = true;
 }
 
