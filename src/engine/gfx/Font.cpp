@@ -1,0 +1,175 @@
+#include "engine/gfx/Font.h"
+
+#include "common/Log.h"
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Engine {
+
+namespace {
+// Transparent texels kept around each glyph so bilinear sampling never picks up a neighbour.
+constexpr int GlyphPadding = 1;
+constexpr int MaxAtlasSide = 4096;
+
+FontRasterizerFactory& Factory() {
+    static FontRasterizerFactory f;
+    return f;
+}
+std::map<std::pair<std::string, int>, std::unique_ptr<Font>>& Cache() {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<Font>> c;
+    return c;
+}
+std::map<std::pair<std::string, int>, bool>& Failed() {
+    static std::map<std::pair<std::string, int>, bool> f;
+    return f;
+}
+int InitialAtlasSide(int pixelSize) {
+    // Room for about a hundred glyphs before the first growth.
+    int side = 256;
+    while (side < MaxAtlasSide && side < pixelSize * 10)
+        side *= 2;
+    return side;
+}
+} // namespace
+
+void Font::SetRasterizerFactory(FontRasterizerFactory factory) {
+    Factory() = std::move(factory);
+    Failed().clear();
+}
+bool Font::HasRasterizerFactory() {
+    return bool(Factory());
+}
+
+void Font::ClearCache() {
+    Cache().clear();
+    Failed().clear();
+}
+
+Font* Font::Get(std::string_view resourcePath, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    auto key = std::make_pair(std::string(resourcePath), pixelSize);
+    if (auto it = Cache().find(key); it != Cache().end())
+        return it->second.get();
+    if (Failed().count(key))
+        return nullptr; // reported once already
+    Failed()[key] = true;
+    if (!Factory()) {
+        Cobaltine::LogError("[Font] No font rasterizer is set; cannot open " + key.first);
+        return nullptr;
+    }
+    auto bytes = Resources::ReadBytes(resourcePath);
+    if (!bytes) {
+        Cobaltine::LogError("[Font] No such font resource: " + key.first);
+        return nullptr;
+    }
+    auto rasterizer = Factory()(*bytes, pixelSize);
+    if (!rasterizer) {
+        Cobaltine::LogError("[Font] Not a readable font: " + key.first);
+        return nullptr;
+    }
+    Failed().erase(key);
+    auto font = std::make_unique<Font>(key.first, pixelSize, std::move(rasterizer));
+    Font* raw = font.get();
+    Cache()[key] = std::move(font);
+    return raw;
+}
+
+Font::Font(std::string path, int size, std::unique_ptr<FontRasterizer> r)
+    : resourcePath(std::move(path)), pixelSize(size), rasterizer(std::move(r)) {
+    int side = InitialAtlasSide(pixelSize);
+    atlas = std::make_unique<Texture>(side, side);
+    atlas->SetName("font atlas " + resourcePath + " " + std::to_string(pixelSize));
+    atlas->SetFilter(TextureFilter::Bilinear);
+}
+
+Font::~Font() = default;
+
+int Font::Ascent() const {
+    return rasterizer->Ascent();
+}
+int Font::Descent() const {
+    return rasterizer->Descent();
+}
+int Font::LineSkip() const {
+    return rasterizer->LineSkip();
+}
+int Font::Kerning(char32_t previous, char32_t next) const {
+    return rasterizer->Kerning(previous, next);
+}
+
+const Font::Glyph* Font::GetGlyph(char32_t c) {
+    if (auto it = glyphs.find(c); it != glyphs.end())
+        return &it->second;
+    if (missing.count(c))
+        return nullptr;
+    Image bitmap;
+    GlyphMetrics m;
+    if (!rasterizer->HasGlyph(c) || !rasterizer->Rasterize(c, bitmap, m)) {
+        missing[c] = true;
+        return nullptr;
+    }
+    Glyph g;
+    g.metrics = m;
+    if (!bitmap.Empty()) {
+        TexelRect r;
+        if (!Place(bitmap.Width(), bitmap.Height(), r)) {
+            Cobaltine::LogError("[Font] Glyph atlas is full for " + resourcePath);
+            missing[c] = true;
+            return nullptr;
+        }
+        atlas->CopyFrom(bitmap, r.x, r.y);
+        atlas->Apply();
+        g.atlasRect = r;
+    }
+    g.metrics.width = bitmap.Width();
+    g.metrics.height = bitmap.Height();
+    return &glyphs.emplace(c, g).first->second;
+}
+
+bool Font::Place(int w, int h, TexelRect& out) {
+    int pw = w + 2 * GlyphPadding, ph = h + 2 * GlyphPadding;
+    for (;;) {
+        if (shelfX + pw > atlas->Width()) { // next shelf
+            shelfY += shelfHeight;
+            shelfX = 0;
+            shelfHeight = 0;
+        }
+        if (pw <= atlas->Width() && shelfY + ph <= atlas->Height()) {
+            out = {shelfX + GlyphPadding, shelfY + GlyphPadding, w, h};
+            shelfX += pw;
+            shelfHeight = std::max(shelfHeight, ph);
+            return true;
+        }
+        if (atlas->Width() >= MaxAtlasSide && atlas->Height() >= MaxAtlasSide)
+            return false;
+        Grow();
+    }
+}
+
+void Font::Grow() {
+    // Double the height first (existing shelves stay where they are), then the width. Texel
+    // positions of placed glyphs never move; only their normalised coordinates change.
+    Image old = atlas->Pixels();
+    int w = old.Width(), h = old.Height();
+    if (h <= w && h < MaxAtlasSide)
+        h *= 2;
+    else
+        w = std::min(w * 2, MaxAtlasSide);
+    atlas->Resize(w, h);
+    atlas->CopyFrom(old, 0, 0);
+    atlas->Apply();
+    ++atlasVersion;
+    atlasGrown.Invoke();
+}
+
+Cobaltine::RectF Font::AtlasUv(const TexelRect& r) const {
+    float w = float(atlas->Width()), h = float(atlas->Height());
+    // Rows are top first, v is y-up: the rect's bottom row is at v0.
+    float u0 = float(r.x) / w, u1 = float(r.x + r.width) / w;
+    float v1 = 1.0f - float(r.y) / h, v0 = 1.0f - float(r.y + r.height) / h;
+    return {u0, v0, u1 - u0, v1 - v0};
+}
+
+} // namespace Engine

@@ -1,0 +1,107 @@
+#pragma once
+// A texture: a CPU copy of its texels (an Engine::Image, rows top first) and, once a renderer has
+// drawn with it, a backend copy behind an opaque handle. Game code edits the CPU pixels and calls
+// Apply(); the backend uploads the changed pixels before the next draw that uses the texture.
+//
+// Texture coordinates: (0, 0) is the bottom-left corner of the image and (1, 1) the top-right
+// (y-up, like screen space), so u = x / Width() and v = y / Height() for a y-up texel position.
+// Coordinates outside 0..1 are clamped to the edge texels.
+//
+// A render target is a texture that a renderer draws into (Renderer::DrawToTexture); after each
+// such draw its CPU pixels hold the result, so it can be read like any texture.
+//
+// Main thread only. The texture owns its backend handle; destroying the texture frees it.
+#include "engine/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+enum class TextureFormat {
+    Rgba32, // 8-bit red, green, blue, alpha
+    Rgb24,  // no alpha: every texel is opaque (alpha is forced to 255 when pixels are applied)
+};
+
+enum class TextureFilter {
+    Point,    // nearest texel
+    Bilinear, // blend of the four nearest texels, where the backend can
+};
+
+// A rect of texels in image rows (x right, y down from the top row).
+struct TexelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const TexelRect&) const = default;
+};
+
+// The backend's copy of a texture. Each backend derives its own; the texture owns it.
+class TextureHandle {
+public:
+    virtual ~TextureHandle() = default;
+};
+
+class Texture {
+public:
+    // A texture of the given size in texels, every texel set to fill. Sizes below 1 become 1.
+    Texture(int width, int height, TextureFormat format = TextureFormat::Rgba32, Rgba8 fill = {0, 0, 0, 0});
+    explicit Texture(Image pixels, TextureFormat format = TextureFormat::Rgba32);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // A PNG from the packaged resources; none (and an error log "[Texture] ...") when missing or
+    // not a valid PNG.
+    static std::unique_ptr<Texture> LoadPng(std::string_view resourcePath);
+    // A render target of the given size, cleared to transparent black.
+    static std::unique_ptr<Texture> CreateRenderTarget(int width, int height);
+
+    int Width() const { return pixels.Width(); }
+    int Height() const { return pixels.Height(); }
+    TextureFormat Format() const { return format; }
+    bool IsRenderTarget() const { return renderTarget; }
+    const std::string& Name() const { return name; }
+    void SetName(std::string n) { name = std::move(n); }
+
+    // --- pixel access on the CPU copy (rows top first, as in Engine::Image) ---
+    const Image& Pixels() const { return pixels; }
+    // Writable pixels; call Apply() after changing them.
+    Image& MutablePixels() { return pixels; }
+    Rgba8 GetPixel(int x, int y) const { return pixels.GetPixel(x, y); }
+    void SetPixel(int x, int y, Rgba8 c) { pixels.SetPixel(x, y, c); }
+    // Copies src into the texture with src's top-left texel at (x, y) (rows top first); parts
+    // outside the texture are dropped.
+    void CopyFrom(const Image& src, int x, int y);
+    // Replaces the pixels and the size.
+    void Resize(int width, int height, Rgba8 fill = {0, 0, 0, 0});
+    // Marks the CPU pixels as changed, so the backend uploads them before the next draw.
+    void Apply();
+
+    // Increases on every Apply and Resize; a backend compares it with the version it uploaded.
+    uint64_t ContentVersion() const { return contentVersion; }
+    // Increases when the size changes; a backend re-creates its copy then.
+    uint64_t SizeVersion() const { return sizeVersion; }
+
+    TextureFilter Filter() const { return filter; }
+    void SetFilter(TextureFilter f) { filter = f; }
+
+    // --- backend plumbing ---
+    TextureHandle* Handle() const { return handle.get(); }
+    void SetHandle(std::unique_ptr<TextureHandle> h);
+    // Lets the backend store the result of a draw into a render target without bumping the version
+    // (the backend copy already holds those pixels).
+    void SetPixelsFromBackend(Image result);
+
+private:
+    Image pixels;
+    TextureFormat format;
+    TextureFilter filter = TextureFilter::Bilinear;
+    bool renderTarget = false;
+    uint64_t contentVersion = 1;
+    uint64_t sizeVersion = 1;
+    std::string name;
+    std::unique_ptr<TextureHandle> handle;
+};
+
+} // namespace Engine
