@@ -33,6 +33,8 @@ public:
     virtual ~Component();
 
     GameObject& Object() const { return *object; }
+    // False only while being configured (AddConfigured), before the component is attached.
+    bool HasObject() const { return object != nullptr; }
     Scene& GetScene() const;
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);

@@ -1,0 +1,61 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+using Cobaltine::RectF;
+using Cobaltine::Vec2;
+using Cobaltine::Vec3;
+
+void Graphic::SetColor(Cobaltine::RgbaColor c) {
+    if (color == c)
+        return;
+    color = c;
+    SetVerticesDirty();
+}
+
+void Graphic::SetTexture(Texture* t) {
+    if (texture == t)
+        return;
+    texture = t;
+    SetVerticesDirty();
+}
+
+RectTransform* Graphic::GetRectTransform() const {
+    return HasObject() ? Object().GetComponent<RectTransform>() : nullptr;
+}
+
+const UIMesh& Graphic::Mesh() {
+    const RectTransform* rt = GetRectTransform();
+    const RectF r = rt ? rt->Rect() : RectF();
+    if (verticesDirty || !(r == builtRect)) {
+        verticesDirty = false;
+        builtRect = r;
+        mesh.Clear();
+        if (rt)
+            OnPopulateMesh(mesh);
+        ++meshVersion;
+    }
+    return mesh;
+}
+
+void Graphic::OnPopulateMesh(UIMesh& m) {
+    const RectF r = builtRect;
+    const auto c = Color();
+    m.AddQuad({Vec3(r.x, r.y, 0), c, Vec2(0, 0)}, {Vec3(r.x, r.YMax(), 0), c, Vec2(0, 1)},
+              {Vec3(r.XMax(), r.YMax(), 0), c, Vec2(1, 1)}, {Vec3(r.XMax(), r.y, 0), c, Vec2(1, 0)});
+}
+
+bool Graphic::Raycast(Vec2 screen, const Camera* camera) const {
+    const RectTransform* rt = GetRectTransform();
+    if (!rt)
+        return false;
+    Vec2 local;
+    if (!rt->ScreenToLocal(screen, camera, local) || !rt->Rect().Contains(local))
+        return false;
+    return IsRaycastLocationValid(local);
+}
+
+} // namespace Engine

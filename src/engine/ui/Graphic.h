@@ -1,0 +1,74 @@
+#pragma once
+// Base of everything drawn in a UI tree. A graphic fills a mesh in its rect's local space (pivot
+// origin, y up, canvas units); the renderer maps it to the screen with the RectTransform's
+// LocalToScreenMatrix(), multiplies vertex colours by the tint of its Canvas::DrawEntry (Tint() and
+// inherited group alpha), binds MainTexture() (null = plain white, so vertex colours show
+// unchanged) and clips to the entry's clip rect. A disabled graphic (or one on an inactive object)
+// is neither drawn nor hit.
+//
+// The mesh is rebuilt lazily, on the main thread, the next time Mesh() is read after
+// SetVerticesDirty() or after the rect's size changed. Subclasses override OnPopulateMesh.
+#include "common/Types.h"
+#include "engine/Component.h"
+#include "engine/ui/UIMesh.h"
+
+#include <cstdint>
+
+namespace Engine {
+
+class Camera;
+class RectTransform;
+class Texture; // engine/gfx/Texture.h
+
+class Graphic : public Component {
+public:
+    Cobaltine::RgbaColor Color() const { return color; }
+    // Marks the mesh dirty when the colour changes.
+    void SetColor(Cobaltine::RgbaColor c);
+    // A multiplier on top of the mesh colours applied by the renderer without a rebuild (Button's
+    // pressed and disabled looks). White by default.
+    Cobaltine::RgbaColor Tint() const { return tint; }
+    void SetTint(Cobaltine::RgbaColor c) { tint = c; }
+    // Whether hit testing considers this graphic at all.
+    bool RaycastTarget() const { return raycastTarget; }
+    void SetRaycastTarget(bool v) { raycastTarget = v; }
+    // The texture drawn with (observer; null draws plain white). Virtual so a text label can answer
+    // its font atlas.
+    virtual Texture* MainTexture() const { return texture; }
+    void SetTexture(Texture* t);
+
+    // Requests a mesh rebuild before the next draw.
+    void SetVerticesDirty() { verticesDirty = true; }
+    bool VerticesDirty() const { return verticesDirty; }
+    // The local-space mesh, rebuilt first if dirty or the rect's size changed.
+    const UIMesh& Mesh();
+    // Increases on every rebuild (renderers cache converted meshes by it).
+    uint64_t MeshVersion() const { return meshVersion; }
+
+    // The rect of this object; nullptr when the object has none (then nothing is drawn or hit).
+    RectTransform* GetRectTransform() const;
+
+    // Hit test of a screen point: inside the rect (see RectTransform::ContainsScreenPoint) and
+    // accepted by IsRaycastLocationValid.
+    bool Raycast(Cobaltine::Vec2 screen, const Camera* camera) const;
+    // Finer test for shapes other than the rect (a circle, a rounded rect); localPoint is in the
+    // rect's local space and already inside Rect().
+    virtual bool IsRaycastLocationValid(Cobaltine::Vec2 /*localPoint*/) const { return true; }
+
+protected:
+    // Fills mesh (already cleared) in local space. The default is one quad covering Rect() in
+    // Color() with uvs 0..1.
+    virtual void OnPopulateMesh(UIMesh& mesh);
+
+private:
+    Cobaltine::RgbaColor color = Cobaltine::RgbaColor::White();
+    Cobaltine::RgbaColor tint = Cobaltine::RgbaColor::White();
+    bool raycastTarget = true;
+    Texture* texture = nullptr;
+    bool verticesDirty = true;
+    uint64_t meshVersion = 0;
+    Cobaltine::RectF builtRect; // the rect the current mesh was built for
+    UIMesh mesh;
+};
+
+} // namespace Engine
