@@ -22,10 +22,12 @@ void Component::SetEnabled(bool value) {
     if (value && !enabledNotified) {
         enabledNotified = true;
         OnEnable();
-    } else if (!value && enabledNotified) {
-        enabledNotified = false;
-        StopAllRoutines();
-        OnDisable();
+    } else if (!value) {
+        StopAllRoutines(); // also when disabled inside OnCreate, before OnEnable was delivered
+        if (enabledNotified) {
+            enabledNotified = false;
+            OnDisable();
+        }
     }
 }
 

@@ -155,9 +155,10 @@ void GameObject::PropagateActivation() {
 void GameObject::PropagateDeactivation() {
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
+        // Even before OnEnable (deactivated inside OnCreate), routines end with the activation.
+        scene->StopRoutines(c);
         if (c.enabledNotified) {
             c.enabledNotified = false;
-            scene->StopRoutines(c);
             c.OnDisable();
         }
     }

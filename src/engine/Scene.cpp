@@ -11,17 +11,48 @@ std::map<std::string, Scene::Builder>& Builders() {
     static std::map<std::string, Scene::Builder> builders;
     return builders;
 }
-// The coroutine being resumed right now; stopping it must wait until it suspends again.
-Routine::Handle runningRoutine;
-bool stopRunningRequested = false;
+// Scenes alive now, in creation order: Current() must never name a freed scene, whatever order
+// scenes are destroyed in.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> live;
+    return live;
+}
+bool IsLive(const Scene* s) {
+    const auto& live = LiveScenes();
+    return s && std::find(live.begin(), live.end(), s) != live.end();
+}
+// The coroutines being resumed right now, innermost last (a routine may start another, which runs
+// at once inside the outer resume). A running frame cannot be freed: stopping one only marks it,
+// and it is freed once it suspends again. This also covers a routine started by AddRoutine that
+// is not yet in the scene's list.
+struct ResumeFrame {
+    const Component* owner;
+    Routine::Handle handle;
+    bool stopRequested;
+};
+std::vector<ResumeFrame> resumeStack;
+bool IsResuming(Routine::Handle h) {
+    for (const auto& f : resumeStack)
+        if (f.handle == h)
+            return true;
+    return false;
+}
 } // namespace
 
-Scene::Scene() : previousCurrent(currentScene) { currentScene = this; }
+Scene::Scene() : previousCurrent(currentScene) {
+    LiveScenes().push_back(this);
+    currentScene = this;
+}
 
 Scene::~Scene() {
     Clear();
-    if (currentScene == this)
-        currentScene = previousCurrent;
+    std::erase(LiveScenes(), this);
+    if (currentScene == this) {
+        if (IsLive(previousCurrent))
+            currentScene = previousCurrent;
+        else
+            currentScene = LiveScenes().empty() ? nullptr : LiveScenes().back();
+    }
 }
 
 Scene* Scene::Current() { return currentScene; }
@@ -216,14 +247,10 @@ void Scene::AddRoutine(Component& owner, Routine routine) {
 }
 
 bool Scene::Resume(RunningRoutine& r) {
-    Routine::Handle previous = runningRoutine;
-    bool previousStop = stopRunningRequested;
-    runningRoutine = r.handle;
-    stopRunningRequested = false;
+    resumeStack.push_back({r.owner, r.handle, false});
     r.handle.resume();
-    bool stop = stopRunningRequested;
-    runningRoutine = previous;
-    stopRunningRequested = previousStop;
+    const bool stop = resumeStack.back().stopRequested;
+    resumeStack.pop_back();
     if (stop || r.handle.done()) {
         r.handle.destroy();
         r.handle = {};
@@ -260,13 +287,12 @@ void Scene::RunRoutines(bool endOfFrame) {
 }
 
 void Scene::StopRoutines(const Component& owner) {
+    for (auto& f : resumeStack)
+        if (f.owner == &owner)
+            f.stopRequested = true; // freed by Resume once it suspends
     for (auto& r : routines) {
-        if (r.owner != &owner || !r.handle)
+        if (r.owner != &owner || !r.handle || IsResuming(r.handle))
             continue;
-        if (r.handle == runningRoutine) {
-            stopRunningRequested = true; // freed once it suspends
-            continue;
-        }
         r.handle.destroy();
         r.handle = {};
     }
