@@ -104,6 +104,15 @@ std::optional<std::string> ResourceRequest::Text() const {
     return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<std::vector<uint8_t>> ResourceRequest::TakeBytes() {
+    if (!Done())
+        return std::nullopt;
+    Bytes();
+    std::optional<std::vector<uint8_t>> out = std::move(result);
+    result.reset();
+    return out;
+}
+
 void ResourceRequest::Release() {
     if (!Done())
         return;

@@ -32,6 +32,8 @@ public:
     const std::optional<std::vector<uint8_t>>& Bytes() const;
     // Once Done(): the bytes as text (no decoding), or none.
     std::optional<std::string> Text() const;
+    // Once Done(): moves the bytes out (none when missing); the request holds none afterwards.
+    std::optional<std::vector<uint8_t>> TakeBytes();
     // Frees the loaded bytes; the request stays done.
     void Release();
 
