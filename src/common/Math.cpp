@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+// The triangle test is defined on 32-bit products rounded one by one. A fused multiply-add would
+// skip a rounding and move points that lie within rounding of an edge; both compilers contract by
+// default wherever FMA exists (ARM64, x86 with -mfma), so contraction is switched off here.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 namespace Cobaltine {
 
 bool Math::RectangleContainsPoint(Vec2 p, float minX, float minY, float maxX, float maxY) {
