@@ -1,0 +1,83 @@
+#pragma once
+// The one save file: every saveable's section in one scrambled JSON document, "/save.txt" under
+// the persistent data directory (see SaveFileCodec for the bytes).
+//
+// Reading: the first LoadSave of the run reads the file into memory; later requests are answered
+// from that document, never refreshed by saves. With no file, every section is none (and the file
+// is looked for again at the next request).
+// Writing: on pause and when the save manager is destroyed, every registered saveable's current
+// section is written, in registration order, through Engine::Storage::WriteFileAtomic (temporary
+// file, flush, rename), so a crash mid-save leaves the previous file or the new one, never a torn
+// one. Only the registered instance writes: a second save manager in the scene never touches the file.
+//
+// Damage: a file that is not UTF-8, not JSON or not an object is logged and treated as missing.
+// A section that its saveable finds in the wrong form is reported with ReportDamaged; the
+// saveable keeps its defaults. In both cases the bytes read at the start of the run are kept
+// beside the save as "save.txt.damaged-<yyyymmdd-hhmmss>" before any save overwrites the file;
+// if they cannot be kept, the file is not overwritten in this run.
+//
+// Main thread only. Saveables are observers: each calls Unregister before it goes away.
+#include "common/components/SingletonComponent.h"
+#include "save/ISaveable.h"
+#include "save/SaveFileCodec.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Cobaltine {
+
+class SaveManager : public SingletonComponent<SaveManager> {
+public:
+    static constexpr int32_t Key = SaveFileCodec::Key;
+
+    // Appends the saveable. A second saveable with a SaveId already registered is refused with an
+    // error (its section would replace the other's); registering the same object twice is a no-op.
+    void Register(ISaveable& saveable);
+    // Takes the saveable's section one last time and keeps it in the saveable's place, so saves
+    // made after it is gone (the final one at scene end) still write its state.
+    void Unregister(ISaveable& saveable);
+
+    std::optional<nlohmann::ordered_json> LoadSave(const ISaveable& saveable);
+    // The section saveId of the document read at the start of the run, or none.
+    std::optional<nlohmann::ordered_json> LoadSave(const std::string& saveId);
+    // A saveable found its section in the wrong form and treats it as missing: logs why and keeps
+    // the file as read at the start of the run.
+    void ReportDamaged(const std::string& saveId, std::string_view why);
+
+    // The persistent data directory followed by "/save.txt".
+    std::string SaveFilePath() const;
+    // Where the damaged file was kept in this run; empty when nothing was kept.
+    const std::string& KeptDamagedFilePath() const { return keptDamagedFilePath; }
+
+protected:
+    void OnFirstFrame() override;
+    void OnPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    struct Entry {
+        ISaveable* saveable; // none once unregistered
+        std::string saveId;
+        nlohmann::ordered_json lastSection; // the section taken at Unregister
+    };
+    // Writes the file; false when nothing was written.
+    bool Save();
+    void ReadFile();
+    // Keeps the bytes read at the start of the run beside the save; true once they are kept.
+    bool KeepDamagedFile();
+
+    std::vector<Entry> saveables;
+    std::optional<nlohmann::ordered_json> loadedSave;
+    // The file as read, kept in memory so a damaged copy can be written even after a save.
+    std::string loadedBytes;
+    bool damaged = false;
+    bool unreadable = false; // something is at the save path that could not be read
+    std::string keptDamagedFilePath;
+};
+
+} // namespace Cobaltine
