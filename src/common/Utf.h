@@ -12,8 +12,9 @@
 //
 // Invalid UTF-8 (a stray continuation byte, a truncated or overlong sequence, a value above
 // U+10FFFF, bytes F8..FF) is not text and cannot be kept: each maximal ill-formed subsequence
-// becomes one U+FFFD, the replacement character, and decoding resumes at the next byte that can
-// start a sequence. Every well-formed character around it is kept.
+// (the lead byte and the continuation bytes accepted before the one that broke it) becomes one
+// U+FFFD, the replacement character, and decoding resumes at the byte that broke it. Every
+// well-formed character around it is kept.
 #include <string>
 #include <string_view>
 
