@@ -11,7 +11,7 @@
 // one four-byte sequence. Valid text never contains these three-byte forms, so it is unaffected.
 //
 // Invalid UTF-8 (a stray continuation byte, a truncated or overlong sequence, a value above
-// U+10FFFF, bytes F8..FF) is not text and cannot be kept: each maximal ill-formed subsequence
+// U+10FFFF, the bytes C0, C1 and F5..FF) is not text and cannot be kept: each maximal ill-formed subsequence
 // (the lead byte and the continuation bytes accepted before the one that broke it) becomes one
 // U+FFFD, the replacement character, and decoding resumes at the byte that broke it. Every
 // well-formed character around it is kept.
