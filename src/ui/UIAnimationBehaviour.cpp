@@ -1,0 +1,7 @@
+#include "ui/UIAnimationBehaviour.h"
+
+namespace Cobaltine {
+
+void UIAnimationBehaviour::Shake() {}
+
+} // namespace Cobaltine
