@@ -1,0 +1,52 @@
+#pragma once
+// One mesh of a picture: the triangles of a share of a level's regions, drawn as a textured UI
+// graphic. Uncoloured regions are white, coloured ones take their palette colour; the first image
+// also draws the black background quad whose gaps between region polygons read as outlines. The
+// selection image draws only the uncoloured regions of the selected colour, textured with the
+// selected-region pattern mapped one texel per picture pixel from the picture's origin.
+//
+// Mesh positions are the image rect's local space: picture pixel (0, 0) lands on the rect's
+// bottom-left corner because the rect is exactly the picture's pixel size (the creator fills it).
+// The mesh is rebuilt only on request (SetVerticesDirty); panning and zooming never rebuild it.
+#include "engine/ui/Graphic.h"
+#include "levels/LevelData.h"
+#include "levels/Region.h"
+
+#include <span>
+
+namespace Cobaltine::Tintwork {
+
+class PictureImage : public Engine::Graphic {
+public:
+    // Stores the values, clears the selected colour, enables the image and requests a rebuild.
+    // regions must stay valid while the image is set up (they belong to the level's parsed file).
+    void Setup(LevelData* levelData, std::span<const Region> regions, int regionIndexOffset,
+               bool createBackground, bool displaySelectedRegions);
+    void SetSelectedColor(int colorIndex);
+    // No level, disabled, no selected colour, rebuild requested.
+    void Clear();
+
+    LevelData* GetLevelData() const { return levelData; }
+    std::span<const Region> Regions() const { return regions; }
+    int RegionIndexOffset() const { return regionIndexOffset; }
+    bool CreateBackground() const { return createBackground; }
+    bool DisplaySelectedRegions() const { return displaySelectedRegions; }
+    int SelectedColorIndex() const { return selectedColorIndex; }
+
+protected:
+    void OnPopulateMesh(Engine::UIMesh& mesh) override;
+
+private:
+    void AddBlackBackground(Engine::UIMesh& mesh, Vec2 pivotOffset) const;
+    void AddVert(Engine::UIMesh& mesh, Vec2 point, RgbaColor color, Vec2 pivotOffset, bool setUVs) const;
+    Vec2 GetUV(Vec2 point) const;
+
+    LevelData* levelData = nullptr; // observer; none draws nothing
+    std::span<const Region> regions;
+    int regionIndexOffset = 0;
+    bool createBackground = false;
+    bool displaySelectedRegions = false;
+    int selectedColorIndex = -1;
+};
+
+} // namespace Cobaltine::Tintwork

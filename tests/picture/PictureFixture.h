@@ -1,0 +1,72 @@
+#pragma once
+// Small levels for picture tests: a resource root in a temporary folder holding level descriptors,
+// and level data with parsed file data attached directly (no load manager needed).
+#include "engine/Resources.h"
+#include "levels/LevelData.h"
+#include "levels/LevelFileData.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace PictureTest {
+
+using namespace Cobaltine;
+using namespace Cobaltine::Tintwork;
+
+// An axis-aligned rectangle region: four points relative to its bounds' lower corner, two triangles.
+inline Region RectRegion(int id, int colorIndex, int minX, int minY, int maxX, int maxY) {
+    Region r;
+    r.id = id;
+    r.colorIndex = colorIndex;
+    r.bounds = RegionBounds(minX, minY, maxX, maxY);
+    const float w = float(maxX - minX), h = float(maxY - minY);
+    r.points = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    r.triangles = {0, 1, 2, 0, 2, 3};
+    r.numberX = (minX + maxX) / 2;
+    r.numberY = (minY + maxY) / 2;
+    r.numberSize = std::min(maxX - minX, maxY - minY) / 2;
+    return r;
+}
+
+// A region with the given number of points (a fan of a regular polygon), for vertex budgets.
+inline Region PolygonRegion(int id, int colorIndex, size_t points) {
+    Region r;
+    r.id = id;
+    r.colorIndex = colorIndex;
+    r.bounds = RegionBounds(0, 0, 10, 10);
+    for (size_t i = 0; i < points; ++i)
+        r.points.push_back({5 + 4 * std::cos(float(i)), 5 + 4 * std::sin(float(i))});
+    for (size_t i = 1; i + 1 < points; ++i)
+        r.triangles.insert(r.triangles.end(), {0, int32_t(i), int32_t(i + 1)});
+    return r;
+}
+
+struct ResourceRoot {
+    std::string dir;
+    std::string previous;
+    ResourceRoot() {
+        previous = Engine::Resources::Root();
+        dir =
+            (std::filesystem::temp_directory_path() / ("tw-picture-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(dir + "/levels");
+        Engine::Resources::SetRoot(dir);
+    }
+    ~ResourceRoot() {
+        Engine::Resources::SetRoot(previous);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // Writes a descriptor for id and returns a level with file data attached.
+    std::unique_ptr<LevelData> Level(const std::string& id, LevelFileData file) {
+        std::ofstream(dir + "/levels/" + id + ".txt") << id << "\nlevels/" << id;
+        auto level = std::make_unique<LevelData>("levels/" + id + ".txt");
+        level->SetLevelFileData(std::make_unique<LevelFileData>(std::move(file)));
+        return level;
+    }
+};
+
+} // namespace PictureTest
