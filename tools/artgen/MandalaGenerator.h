@@ -1,0 +1,17 @@
+#pragma once
+// Mandalas: a disc of concentric rings, each ring carrying a ring of petals, lobes or dots with
+// n-fold symmetry, on a square background whose corners hold quarter circles. Every shape is a
+// closed outlined shape; inner rings are painted over the bases of outer petals, so each petal
+// is enclosed.
+#include "SvgWriter.h"
+
+#include <cstdint>
+
+namespace ArtGen {
+
+class MandalaGenerator {
+public:
+    static SvgWriter Generate(uint64_t seed);
+};
+
+} // namespace ArtGen

@@ -1,0 +1,32 @@
+#pragma once
+// Builds the text of one picture in the house style: a Canvas x Canvas view box, every shape
+// filled and outlined by the same dark stroke, shapes painted in the order they are added.
+#include "Geometry.h"
+
+#include <string>
+
+namespace ArtGen {
+
+class SvgWriter {
+public:
+    static constexpr double StrokeWidth = 4.0;
+
+    void Comment(const std::string& text);
+    void Rect(double x, double y, double w, double h, const std::string& fill);
+    void Circle(Point c, double r, const std::string& fill);
+    void PolygonShape(const Polygon& polygon, const std::string& fill);
+    // A path of raw SVG path data, closed by the caller.
+    void Path(const std::string& d, const std::string& fill);
+    std::string Text() const;
+    // Writes to a temporary name beside path, then renames it over path, so a reader never sees a
+    // half-written file. False (with a message on stderr) when the file cannot be written.
+    bool WriteFile(const std::string& path) const;
+
+    static std::string Number(double v);
+    static std::string Coordinates(Point p);
+
+private:
+    std::string body;
+};
+
+} // namespace ArtGen

@@ -1,0 +1,26 @@
+#pragma once
+// Geometric tilings that fill the whole picture: tumbling blocks (hexagons split into three
+// shaded rhombi), a quilt of pieced blocks, and a triangle lattice coloured as hexagon rosettes.
+// Each lattice is sized so the picture border runs through lattice vertices or centres, so
+// clipping at the border leaves halves of tiles, never slivers.
+#include "Random.h"
+#include "SvgWriter.h"
+
+#include <cstdint>
+
+namespace ArtGen {
+
+class TilingGenerator {
+public:
+    enum class Kind { Blocks, Quilt, Triangles };
+    // The kind follows from the seed (seed mod 3), so consecutive seeds give different tilings.
+    static Kind KindOf(uint64_t seed) { return static_cast<Kind>(seed % 3); }
+    static SvgWriter Generate(uint64_t seed);
+
+private:
+    static void Blocks(SvgWriter& svg, Random& random);
+    static void Quilt(SvgWriter& svg, Random& random);
+    static void Triangles(SvgWriter& svg, Random& random);
+};
+
+} // namespace ArtGen
