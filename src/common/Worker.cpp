@@ -9,8 +9,9 @@
 
 namespace Cobaltine {
 namespace {
-std::mutex runningMutex;
-std::condition_variable runningChanged;
+// Never destroyed: a detached worker thread may still finish after static destructors have run.
+std::mutex& runningMutex = *new std::mutex;
+std::condition_variable& runningChanged = *new std::condition_variable;
 int runningWorkers = 0;
 } // namespace
 
