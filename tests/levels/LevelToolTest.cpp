@@ -1,0 +1,115 @@
+// Runs the tintwork-level executable of this build on files written by the test.
+#include "LevelTestSupport.h"
+
+#include "levels/LevelFileParser.h"
+#include "levels/LevelFileWriter.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct LevelToolFixture : ::testing::Test {
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        tool = TW_LEVEL_TOOL;
+        ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
+        dir = std::filesystem::temp_directory_path() / ("tw_level_tool_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        auto path = dir / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path.string();
+    }
+    ToolRun Run(const std::string& args) {
+        auto errPath = dir / "stderr.txt";
+        std::string command = tool.string() + " " + args + " 2>" + errPath.string();
+        ToolRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+            run.out.append(buf, n);
+        int raw = ::pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(errPath);
+        run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return run;
+    }
+
+    std::filesystem::path tool;
+};
+
+} // namespace
+
+TEST_F(LevelToolFixture, InspectPrintsTheWorkedExampleAsJson) {
+    auto run = Run("inspect " + WriteFile("we.bin", LevelTest::WorkedExample()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto json = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(json["fileBytes"], 124);
+    EXPECT_EQ(json["imageWidth"], 2);
+    EXPECT_EQ(json["imageHeight"], 2);
+    EXPECT_EQ(json["colors"], nlohmann::ordered_json::parse("[[255,0,0]]"));
+    ASSERT_EQ(json["regions"].size(), 1u);
+    EXPECT_EQ(json["regions"][0], nlohmann::ordered_json::parse(R"({"id":0,"colorIndex":0,
+        "bounds":{"minX":0,"maxX":1,"minY":0,"maxY":1,"width":2,"height":2},"numberX":1,"numberY":1,
+        "numberSize":1,"points":[[0.0,0.0],[2.0,0.0],[2.0,2.0],[0.0,2.0]],"triangles":[0,1,2,0,2,3]})"));
+}
+
+TEST_F(LevelToolFixture, CheckReportsTheWorkedExampleSound) {
+    std::string file = WriteFile("we.bin", LevelTest::WorkedExample());
+    auto run = Run("check " + file);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file + ": sound: 1 region, 1 colour, 4 points, 2 triangles\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(LevelToolFixture, CheckReportsAnUnsoundLevelWithStatusOne) {
+    // The worked example with a second palette colour that no region uses.
+    auto data = *Cobaltine::Tintwork::LevelFileParser::Parse(LevelTest::WorkedExample()).data;
+    data.colors.push_back({0, 0, 1, 1});
+    auto bytes = Cobaltine::Tintwork::LevelFileWriter::Write(data);
+    std::string file = WriteFile("unused.bin", bytes);
+    auto run = Run("check " + file);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out,
+              file +
+                  ": unsound: 1 problem (unused colour 1) in 1 region, 2 colours, 4 points, 2 triangles\n");
+    EXPECT_EQ(run.err, file + ": unused colour: Colour 1 is used by no region.\n");
+}
+
+TEST_F(LevelToolFixture, TruncatedFileIsRefusedWithTheParseErrorAndStatusTwo) {
+    auto bytes = LevelTest::WorkedExample();
+    bytes.resize(123);
+    std::string file = WriteFile("cut.bin", bytes);
+    for (const char* sub : {"inspect", "check"}) {
+        auto run = Run(std::string(sub) + " " + file);
+        EXPECT_EQ(run.status, 2) << sub;
+        EXPECT_EQ(run.out, "") << sub;
+        EXPECT_EQ(run.err,
+                  "tintwork-level: " + file +
+                      ": parse error: Region 0: The triangle entry count 6 at byte 96 needs 24 more bytes "
+                      "but only 23 remain.\n")
+            << sub;
+    }
+}
+
+TEST_F(LevelToolFixture, WrongUsageExitsWithStatusTwo) {
+    for (const char* args : {"", "frobnicate x", "inspect", "check a b", "inspect /no/such/file"})
+        EXPECT_EQ(Run(args).status, 2) << args;
+    EXPECT_EQ(Run("help").status, 0);
+}
