@@ -1,0 +1,134 @@
+#include "picture/ColorNumberLayout.h"
+
+#include "PictureFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace PictureTest;
+using Engine::UIVertex;
+
+namespace {
+// A glyph stream for "0123456789": digit d spans x 12d .. 12d + 9 (w = 10) and y 0 .. 19 (h = 20),
+// with its digit in uv.x so copies can be traced back.
+std::vector<UIVertex> DigitStream() {
+    std::vector<UIVertex> s;
+    for (int d = 0; d < 10; ++d) {
+        const float l = 12.0f * d, r = l + 9, t = 19, b = 0;
+        const Vec2 corners[6] = {{l, t}, {r, t}, {r, b}, {r, b}, {l, b}, {l, t}};
+        for (const Vec2& c : corners)
+            s.push_back(UIVertex{Vec3{c.x, c.y, 0.5f}, RgbaColor(1, 1, 1), Vec2{float(d), 0}});
+    }
+    return s;
+}
+
+Region NumberRegion(int id, int colorIndex, int x, int y, int size) {
+    Region r = RectRegion(id, colorIndex, 0, 0, 10, 10);
+    r.numberX = x;
+    r.numberY = y;
+    r.numberSize = size;
+    return r;
+}
+
+float MinX(const std::vector<UIVertex>& v, size_t first) {
+    return std::min({v[first].position.x, v[first + 4].position.x});
+}
+float MaxX(const std::vector<UIVertex>& v, size_t first) {
+    return v[first + 1].position.x;
+}
+} // namespace
+
+TEST(ColorNumberLayout, DigitsAreLeastSignificantFirst) {
+    EXPECT_EQ(ColorNumberLayout::GetDigits(0), (std::vector<int>{0}));
+    EXPECT_EQ(ColorNumberLayout::GetDigits(7), (std::vector<int>{7}));
+    EXPECT_EQ(ColorNumberLayout::GetDigits(10), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ColorNumberLayout::GetDigits(305), (std::vector<int>{5, 0, 3}));
+    EXPECT_TRUE(ColorNumberLayout::GetDigits(-4).empty());
+}
+
+TEST(ColorNumberLayout, ColourIndexNineShowsOneLeftOfZeroCentredOnTheNumberPoint) {
+    const auto glyphs = DigitStream();
+    ColorNumberSettings s;
+    s.minNumberSize = 1;
+    std::vector<UIVertex> out;
+    ColorNumberLayout::AddNumber(NumberRegion(0, 9, 100, 50, 42), glyphs, s, out);
+    ASSERT_EQ(out.size(), 12u);
+    EXPECT_EQ(out[0].uv.x, 1) << "most significant digit first";
+    EXPECT_EQ(out[6].uv.x, 0);
+    // W = 10 + 10, H = 20: the larger side 20 fits 42 pixels, s = 2.1.
+    const float left = MinX(out, 0), right = MaxX(out, 6);
+    EXPECT_NEAR(right - left, 42, 1e-3);
+    EXPECT_NEAR((left + right) / 2, 100, 1e-3);
+    EXPECT_LT(MaxX(out, 0), MinX(out, 6) + 1e-3) << "1 is left of 0";
+    // Each digit centred vertically on numberY by its own height.
+    EXPECT_NEAR(out[0].position.y, 50 + 21, 1e-3);
+    EXPECT_NEAR(out[2].position.y, 50 - 21, 1e-3);
+    EXPECT_EQ(out[0].position.z, 0.5f) << "z, colour and uv come from the glyph";
+}
+
+TEST(ColorNumberLayout, SizeIsClampedAndHiddenBelowTheShowThreshold) {
+    const auto glyphs = DigitStream();
+    struct Case {
+        const char* name;
+        int numberSize;
+        float minSize, maxSize, minToShow;
+        float expectedHeight; // 0: not drawn
+    } cases[] = {
+        {"single digit, padding 0: the larger side (h + 1 = 20) is the size", 30, 10, 100, 0, 30},
+        {"below the minimum: drawn at the minimum", 4, 10, 100, 0, 10},
+        {"above the maximum: drawn at the maximum", 500, 10, 100, 0, 100},
+        {"clamped size under the threshold: hidden", 30, 10, 100, 31, 0},
+        {"threshold above the maximum hides every number", 500, 10, 100, 101, 0},
+    };
+    for (const Case& c : cases) {
+        ColorNumberSettings s;
+        s.minNumberSize = c.minSize;
+        s.maxNumberSize = c.maxSize;
+        s.minSizeToShow = c.minToShow;
+        std::vector<UIVertex> out;
+        ColorNumberLayout::AddNumber(NumberRegion(0, 2, 0, 0, c.numberSize), glyphs, s, out);
+        if (c.expectedHeight == 0) {
+            EXPECT_TRUE(out.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(out.size(), 6u) << c.name;
+        EXPECT_NEAR(out[0].position.y - out[2].position.y, c.expectedHeight, 1e-3) << c.name;
+    }
+}
+
+TEST(ColorNumberLayout, PaddingAndSpacingAreGlyphUnitsInsideTheFittedBox) {
+    const auto glyphs = DigitStream();
+    ColorNumberSettings s;
+    s.minNumberSize = 1;
+    s.padding = 5;
+    s.letterSpacing = 4;
+    std::vector<UIVertex> out;
+    // "12": W = 10 + 10 + 4 = 24, padded 34 x 30; s = 68 / 34 = 2.
+    ColorNumberLayout::AddNumber(NumberRegion(0, 11, 0, 0, 68), glyphs, s, out);
+    ASSERT_EQ(out.size(), 12u);
+    EXPECT_NEAR(MaxX(out, 6) - MinX(out, 0), 2 * 24, 1e-3);
+    EXPECT_NEAR(MinX(out, 6) - MaxX(out, 0), 2 * 4, 1e-3);
+    EXPECT_NEAR(out[0].position.y - out[2].position.y, 2 * 20, 1e-3);
+}
+
+TEST(ColorNumberLayout, OnlyUncolouredRegionsWithAColourGetNumbers) {
+    ResourceRoot resources;
+    LevelFileData file;
+    file.imageWidth = file.imageHeight = 10;
+    file.colors = {RgbaColor(1, 0, 0)};
+    file.regions = {NumberRegion(0, 0, 2, 2, 20), NumberRegion(1, -1, 5, 5, 20),
+                    NumberRegion(2, 0, 8, 8, 20)};
+    auto level = resources.Level("numbers", std::move(file));
+    ColorNumberSettings s;
+    std::vector<UIVertex> out;
+    ColorNumberLayout::Build(*level, DigitStream(), s, out);
+    EXPECT_EQ(out.size(), 12u);
+    level->LevelSaveData()->coloredRegions.Add(0);
+    out.clear();
+    ColorNumberLayout::Build(*level, DigitStream(), s, out);
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_NEAR((MinX(out, 0) + MaxX(out, 0)) / 2, 8, 1e-3);
+    level->LevelSaveData()->coloredRegions.Add(2);
+    out.clear();
+    ColorNumberLayout::Build(*level, DigitStream(), s, out);
+    EXPECT_TRUE(out.empty());
+}
