@@ -1,0 +1,37 @@
+#pragma once
+// What the level compiler produces: the level file data, and what it was made from, kept for the
+// quality report (the classified image, the region map and which segment and class each level
+// region came from).
+#include "authoring/ColorClasses.h"
+#include "authoring/RegionMap.h"
+#include "levels/LevelFileData.h"
+
+#include <string>
+#include <vector>
+
+namespace Authoring {
+
+struct StageTime {
+    std::string name;
+    double seconds = 0;
+};
+
+struct CompiledRegionInfo {
+    int32_t segment = 0;    // index into regions.segments
+    int32_t classIndex = 0; // index into classes.classColors
+    double radius = 0;      // inscribed radius of the region polygon, pixels
+};
+
+struct CompiledLevel {
+    Cobaltine::Tintwork::LevelFileData level;
+    std::vector<CompiledRegionInfo> regionInfo; // pairwise with level.regions
+    std::vector<int32_t> paletteClass;          // palette index -> class index
+    ColorClasses classes;
+    RegionMap regions;
+    std::vector<StageTime> stageTimes;
+    float minRadius = 0;
+    // Segments lost after tracing: thinner than minRadius once smoothed, or without triangles.
+    int droppedRegions = 0;
+};
+
+} // namespace Authoring

@@ -1,0 +1,7 @@
+#include "authoring/LABColor.h"
+
+#include "authoring/TextureUtilities.h"
+
+LABColor::LABColor(const Cobaltine::RgbaColor& color) {
+    TextureUtilities::RGBToLAB(color, l, a, b);
+}

@@ -1,0 +1,142 @@
+#include "authoring/LevelCompiler.h"
+
+#include "authoring/ColorClassifier.h"
+#include "authoring/LevelAssembler.h"
+#include "authoring/NumberPlacer.h"
+#include "authoring/PictureDecoder.h"
+#include "authoring/RegionSegmenter.h"
+#include "authoring/RegionShaper.h"
+#include "authoring/RegionTracer.h"
+#include "authoring/RegionTriangulator.h"
+#include "common/Log.h"
+
+#include <chrono>
+
+namespace Authoring {
+
+namespace {
+
+// Tracing and simplifying round a region's corners off; regions are cut with this much extra
+// radius so that their polygons still reach the tappable size.
+constexpr float RadiusMargin = 0.5f;
+// Gap opened between regions of art without outlines when no gap is given.
+constexpr float DefaultGap = 1.5f;
+
+class StageClock {
+public:
+    explicit StageClock(std::vector<StageTime>& times) : times(times) {}
+    // Adds the time since the last call to the stage of that name.
+    void Lap(const std::string& name) {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        for (StageTime& t : times)
+            if (t.name == name) {
+                t.seconds += seconds;
+                return;
+            }
+        times.push_back({name, seconds});
+    }
+
+private:
+    std::vector<StageTime>& times;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+LevelCompiler::LevelCompiler(CompileOptions options_) : options(options_) {}
+
+std::optional<CompiledLevel> LevelCompiler::Fail(const std::string& reason, std::string& error) const {
+    error = reason;
+    Cobaltine::LogError("[LevelCompiler] " + reason);
+    return std::nullopt;
+}
+
+std::optional<CompiledLevel> LevelCompiler::Compile(const uint8_t* data, size_t size,
+                                                    std::string& error) const {
+    const auto start = std::chrono::steady_clock::now();
+    auto image = PictureDecoder::Decode(data, size, options.size, error);
+    if (!image)
+        return Fail(error, error);
+    const double decodeSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto level = CompileImage(*image, error);
+    if (level)
+        level->stageTimes.insert(level->stageTimes.begin(), {"decode", decodeSeconds});
+    return level;
+}
+
+std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& image,
+                                                         std::string& error) const {
+    if (image.Empty())
+        return Fail("the picture is empty", error);
+    if (image.Width() > InputLimits::MaxLevelSize || image.Height() > InputLimits::MaxLevelSize)
+        return Fail("the picture is larger than " + std::to_string(InputLimits::MaxLevelSize) +
+                        " pixels a side; give a smaller size",
+                    error);
+    CompiledLevel out;
+    out.minRadius = options.minRadius;
+    StageClock clock(out.stageTimes);
+
+    auto classes = ColorClassifier::Classify(image, options, error);
+    if (!classes)
+        return Fail(error, error);
+    out.classes = std::move(*classes);
+    clock.Lap("palette");
+
+    out.regions = RegionSegmenter::Segment(out.classes, options.minRadius + RadiusMargin);
+    if (out.regions.segments.empty())
+        return Fail("the picture has no region large enough to colour", error);
+    clock.Lap("regions");
+
+    const bool outlined = out.classes.outlineColor.has_value();
+    ShapeSettings shape;
+    shape.inset = options.gap.value_or(outlined ? 0.0f : DefaultGap) * 0.5;
+    shape.simplifyTolerance = options.simplifyTolerance;
+    shape.pictureWidth = image.Width();
+    shape.pictureHeight = image.Height();
+
+    GeosContext geos;
+    RegionTracer tracer;
+    std::vector<BuiltRegion> built;
+    for (size_t s = 0; s < out.regions.segments.size(); ++s) {
+        GeometryPtr traced = tracer.Trace(out.regions, int32_t(s), geos);
+        clock.Lap("trace");
+        GeometryPtr polygon = traced ? RegionShaper::Shape(traced.get(), shape, geos) : nullptr;
+        clock.Lap("polygons");
+        Triangulation triangulation;
+        if (!polygon || !RegionTriangulator::Triangulate(polygon.get(), geos, triangulation)) {
+            clock.Lap("triangulate");
+            ++out.droppedRegions;
+            continue;
+        }
+        BuiltRegion b;
+        b.region = LevelAssembler::MakeRegion(triangulation, image.Width(), image.Height());
+        clock.Lap("triangulate");
+        if (b.region.triangles.empty()) {
+            ++out.droppedRegions;
+            continue;
+        }
+        const NumberPlacement number = NumberPlacer::Place(polygon.get(), b.region, geos);
+        clock.Lap("numbers");
+        if (number.radius < options.minRadius || !number.inside) {
+            ++out.droppedRegions;
+            continue;
+        }
+        b.region.numberX = number.x;
+        b.region.numberY = number.y;
+        b.region.numberSize = number.size;
+        b.info.segment = int32_t(s);
+        b.info.classIndex = out.regions.segments[s].classIndex;
+        b.info.radius = number.radius;
+        built.push_back(std::move(b));
+    }
+    if (built.empty())
+        return Fail("no region of the picture is large enough to colour", error);
+    LevelAssembler::Assemble(std::move(built), out);
+    clock.Lap("assemble");
+    return out;
+}
+
+} // namespace Authoring

@@ -1,0 +1,33 @@
+#pragma once
+// The level compiler: a flat-colour picture (PNG or SVG bytes, or a decoded image) becomes a
+// level (Cobaltine::Tintwork::LevelFileData) in picture pixel space (origin bottom-left, y up).
+// Stages, each a class of its own: decode (PictureDecoder), palette classes (ColorClassifier),
+// regions (RegionSegmenter), tracing (RegionTracer), polygons (RegionShaper), triangles
+// (RegionTriangulator), number placement (NumberPlacer) and ordering (LevelAssembler).
+// Runs on the calling thread; an instance may compile many pictures, one at a time.
+#include "authoring/CompileOptions.h"
+#include "authoring/CompiledLevel.h"
+#include "engine/Image.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Authoring {
+
+class LevelCompiler {
+public:
+    explicit LevelCompiler(CompileOptions options = {});
+
+    const CompileOptions& Options() const { return options; }
+
+    // On failure logs "[LevelCompiler] <reason>" and returns none with the reason in error.
+    std::optional<CompiledLevel> Compile(const uint8_t* data, size_t size, std::string& error) const;
+    std::optional<CompiledLevel> CompileImage(const Engine::Image& image, std::string& error) const;
+
+private:
+    std::optional<CompiledLevel> Fail(const std::string& reason, std::string& error) const;
+    CompileOptions options;
+};
+
+} // namespace Authoring

@@ -1,0 +1,24 @@
+#pragma once
+// Cuts the classified image into connected regions and removes the ones too small to tap: an area
+// whose inscribed radius is below the tappable size joins the neighbour it shares a long border
+// with and is nearest to in colour (the outline included), smallest areas first, until every
+// remaining region is large enough.
+#include "authoring/ColorClasses.h"
+#include "authoring/RegionMap.h"
+
+namespace Authoring {
+
+class RegionSegmenter {
+public:
+    // minRadius: smallest inscribed radius kept, in pixels.
+    static RegionMap Segment(const ColorClasses& classes, float minRadius);
+
+    // 4-connected labelling of classMap (pixels with a class >= 0); other pixels keep their value.
+    static std::vector<int32_t> Label(const std::vector<int32_t>& classMap, int width, int height,
+                                      std::vector<Authoring::Segment>& segments);
+    // Per pixel depth (see RegionMap::depth) and per segment radius.
+    static std::vector<float> Depths(const std::vector<int32_t>& labels, int width, int height,
+                                     std::vector<Authoring::Segment>& segments);
+};
+
+} // namespace Authoring
