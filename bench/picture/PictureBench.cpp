@@ -1,0 +1,150 @@
+// What colouring and zooming cost: rebuilding every picture image of a 250,000-point level after
+// one region is coloured, and rebuilding the number mesh of 5000 regions (the work of every pinch
+// frame). Each is reported next to copying the bytes it produces, measured in the same run.
+#include "engine/Scene.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+#include "picture/ColorNumberLayout.h"
+#include "picture/PictureCreator.h"
+#include "picture/PictureFixture.h"
+#include "picture/PictureImage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+using namespace PictureTest;
+
+namespace {
+
+// A grid of square-ish regions with `pointsPerRegion` points each on a circle, fan-triangulated.
+LevelFileData GridLevel(int regions, int pointsPerRegion, int colors) {
+    LevelFileData file;
+    const int side = int(std::ceil(std::sqrt(double(regions))));
+    file.imageWidth = file.imageHeight = side * 20;
+    for (int c = 0; c < colors; ++c)
+        file.colors.push_back(RgbaColor(float(c) / colors, 0.5f, 1.0f - float(c) / colors));
+    for (int i = 0; i < regions; ++i) {
+        Region r;
+        r.id = i;
+        r.colorIndex = i % colors;
+        const int x = (i % side) * 20, y = (i / side) * 20;
+        r.bounds = RegionBounds(x, y, x + 19, y + 19);
+        for (int k = 0; k < pointsPerRegion; ++k) {
+            const float a = 6.2831853f * float(k) / float(pointsPerRegion);
+            r.points.push_back({9.5f + 9 * std::cos(a), 9.5f + 9 * std::sin(a)});
+        }
+        for (int k = 1; k + 1 < pointsPerRegion; ++k)
+            r.triangles.insert(r.triangles.end(), {0, k, k + 1});
+        r.numberX = x + 10;
+        r.numberY = y + 10;
+        r.numberSize = 5 + i % 40;
+        file.regions.push_back(std::move(r));
+    }
+    return file;
+}
+
+struct PictureWorld {
+    ResourceRoot resources;
+    Engine::Scene scene;
+    PictureCreator* creator = nullptr;
+    std::unique_ptr<LevelData> level;
+    Engine::Texture pattern{8, 8};
+    PictureWorld(int regions, int points) {
+        auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
+        auto& object = Engine::UIObject::Create("picture_creator", canvas.Object());
+        level = resources.Level("bench", GridLevel(regions, points, 12));
+        Engine::UIObject::RectOf(object).SetSizeDelta(
+            {float(level->LevelFileData()->imageWidth), float(level->LevelFileData()->imageHeight)});
+        creator = &object.AddComponent<PictureCreator>();
+        creator->Setup(level.get(), &pattern);
+        creator->SetSelectedColor(3);
+    }
+    size_t RebuildAll() {
+        size_t bytes = 0;
+        for (PictureImage* image : creator->PictureImages())
+            bytes +=
+                image->Mesh().vertices.size() * sizeof(Engine::UIVertex) + image->Mesh().indices.size() * 4;
+        return bytes;
+    }
+};
+
+void BM_RebuildPictureAfterColouring(benchmark::State& state) {
+    PictureWorld world(5000, 50); // 250,000 points
+    world.RebuildAll();
+    int next = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        world.level->LevelSaveData()->coloredRegions.Add(next++ % 5000);
+        world.creator->SetAllDirty();
+        bytes = world.RebuildAll();
+    }
+    state.SetBytesProcessed(int64_t(bytes) * state.iterations());
+    state.counters["mesh_bytes"] = double(bytes);
+}
+BENCHMARK(BM_RebuildPictureAfterColouring)->Unit(benchmark::kMillisecond);
+
+// The reference: copying as many bytes as the rebuild writes.
+void BM_CopyPictureMeshBytes(benchmark::State& state) {
+    PictureWorld world(5000, 50);
+    const size_t bytes = world.RebuildAll();
+    std::vector<char> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(bytes) * state.iterations());
+}
+BENCHMARK(BM_CopyPictureMeshBytes)->Unit(benchmark::kMillisecond);
+
+std::vector<Engine::UIVertex> DigitStream() {
+    std::vector<Engine::UIVertex> s;
+    for (int d = 0; d < 10; ++d) {
+        const float l = 170.0f * d, r = l + 150, t = 220, b = 0;
+        const Vec2 corners[6] = {{l, t}, {r, t}, {r, b}, {r, b}, {l, b}, {l, t}};
+        for (const Vec2& c : corners)
+            s.push_back(Engine::UIVertex{Vec3{c.x, c.y, 0}, RgbaColor(1, 1, 1), Vec2{0.1f * d, 0}});
+    }
+    return s;
+}
+
+void BM_RebuildNumberMesh(benchmark::State& state) {
+    ResourceRoot resources;
+    auto level = resources.Level("numbers", GridLevel(5000, 4, 24));
+    const auto glyphs = DigitStream();
+    ColorNumberSettings settings;
+    settings.minSizeToShow = 10;
+    std::vector<Engine::UIVertex> out;
+    for (auto _ : state) {
+        out.clear();
+        ColorNumberLayout::Build(*level, glyphs, settings, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(out.size() * sizeof(Engine::UIVertex)) * state.iterations());
+    state.counters["vertices"] = double(out.size());
+}
+BENCHMARK(BM_RebuildNumberMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyNumberMeshBytes(benchmark::State& state) {
+    ResourceRoot resources;
+    auto level = resources.Level("numbers", GridLevel(5000, 4, 24));
+    std::vector<Engine::UIVertex> out;
+    ColorNumberSettings settings;
+    settings.minSizeToShow = 10;
+    ColorNumberLayout::Build(*level, DigitStream(), settings, out);
+    std::vector<Engine::UIVertex> to(out.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), out.data(), out.size() * sizeof(Engine::UIVertex));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(out.size() * sizeof(Engine::UIVertex)) * state.iterations());
+}
+BENCHMARK(BM_CopyNumberMeshBytes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
