@@ -1,0 +1,141 @@
+#include "engine/gfx/UIRenderer.h"
+
+#include "common/Log.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/gfx/OffscreenCanvas.h"
+#include "engine/gfx/Outline.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+using Cobaltine::RectF;
+using Cobaltine::RgbaColor;
+using Cobaltine::Vec2;
+
+namespace {
+uint8_t ToByte(float v) {
+    // NaN and out-of-range colours clamp instead of wrapping.
+    if (!(v > 0))
+        return 0;
+    if (v >= 1)
+        return 255;
+    return uint8_t(v * 255.0f + 0.5f);
+}
+
+Rgba8 Multiply(const RgbaColor& a, const RgbaColor& b) {
+    return {ToByte(a.r * b.r), ToByte(a.g * b.g), ToByte(a.b * b.b), ToByte(a.a * b.a)};
+}
+
+PixelRect ToPixels(const RectF& r) {
+    // Rounded edges, so masks that share an edge share the pixel boundary too.
+    const int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+    const int x1 = int(std::lround(r.XMax())), y1 = int(std::lround(r.YMax()));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Appends mesh mapped by m, coloured by colourOf(vertex), offset in local space first.
+template <class ColourOf>
+void AppendMesh(DrawList& list, const UIMesh& mesh, const Affine2D& m, Vec2 offset, ColourOf colourOf,
+                std::vector<DrawVertex>& scratch) {
+    scratch.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const UIVertex& v = mesh.vertices[i];
+        scratch[i].position = m.Apply(Vec2(v.position.x + offset.x, v.position.y + offset.y));
+        scratch[i].color = colourOf(v);
+        scratch[i].uv = v.uv;
+    }
+    const uint32_t base = list.AddVertices(scratch.data(), scratch.size());
+    const uint32_t count = uint32_t(mesh.vertices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a < count && b < count && c < count) // a bad index from a mesh builder is dropped, not drawn
+            list.AddTriangle(base + a, base + b, base + c);
+    }
+}
+} // namespace
+
+void UIRenderer::RebuildDirtyMeshes(const Scene& scene) {
+    std::vector<Canvas::DrawEntry> all;
+    for (Canvas* c : Canvas::RootCanvases(scene))
+        c->CollectGraphics(all);
+    for (auto& e : all)
+        if (e.graphic->VerticesDirty())
+            e.graphic->Mesh();
+}
+
+void UIRenderer::AppendScene(const Scene& scene, DrawList& list) {
+    for (Canvas* c : Canvas::RootCanvases(scene))
+        if (!c->Object().GetComponent<OffscreenCanvas>())
+            AppendCanvas(*c, list);
+}
+
+void UIRenderer::AppendCanvas(const Canvas& canvas, DrawList& list) {
+    entries.clear();
+    canvas.CollectGraphics(entries);
+    AppendEntries(list);
+}
+
+void UIRenderer::AppendSubtree(const GameObject& root, DrawList& list) {
+    entries.clear();
+    Canvas::CollectGraphics(root, entries);
+    AppendEntries(list);
+}
+
+void UIRenderer::AppendEntries(DrawList& list) {
+    for (const Canvas::DrawEntry& e : entries) {
+        Graphic* g = e.graphic;
+        if (e.tint.a <= 0)
+            continue; // fully faded: nothing to see
+        PixelRect clip;
+        if (e.clipped) {
+            clip = ToPixels(e.clipRect);
+            if (clip.Empty())
+                continue;
+        }
+        const RectTransform* rt = g->GetRectTransform();
+        if (!rt)
+            continue;
+        const UIMesh& mesh = g->Mesh();
+        if (mesh.Empty())
+            continue;
+        const Affine2D m = rt->LocalToScreenMatrix();
+        list.SetState(g->MainTexture(), e.clipped ? &clip : nullptr);
+        if (const Outline* o = g->Object().GetComponent<Outline>(); o && o->Enabled()) {
+            const Vec2 d = o->EffectDistance();
+            const RgbaColor oc = o->EffectColor();
+            const bool useAlpha = o->UseGraphicAlpha();
+            const float fade = e.tint.a;
+            auto colourOf = [&](const UIVertex& v) {
+                const float a = oc.a * fade * (useAlpha ? v.color.a : 1.0f);
+                return Rgba8{ToByte(oc.r), ToByte(oc.g), ToByte(oc.b), ToByte(a)};
+            };
+            for (Vec2 off : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)})
+                AppendMesh(list, mesh, m, off, colourOf, scratch);
+        }
+        const RgbaColor tint = e.tint;
+        AppendMesh(
+            list, mesh, m, Vec2(0, 0), [&](const UIVertex& v) { return Multiply(v.color, tint); }, scratch);
+        ++graphicsDrawn;
+    }
+}
+
+bool UIRenderer::RenderToTexture(const GameObject& root, Texture& target,
+                                 std::optional<RgbaColor> clearColor) {
+    Renderer* r = Renderer::Current();
+    if (!r) {
+        Cobaltine::LogError("[UIRenderer] RenderToTexture needs a renderer; none is running");
+        return false;
+    }
+    DrawList list;
+    AppendSubtree(root, list);
+    return r->DrawToTexture(list, target, clearColor);
+}
+
+} // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+// Turns canvas trees into a DrawList. For each graphic in draw order (Canvas::CollectGraphics:
+// sibling order, parents first), the local mesh is mapped to screen pixels with the rect's
+// LocalToScreenMatrix (which includes the canvas camera), its colours multiplied by the entry's
+// tint (graphic tint and inherited group alpha), and it is batched by texture and clip rect.
+// An Outline on the graphic's object is drawn first, beneath it.
+//
+// Root canvases with an OffscreenCanvas are left out of frames; RenderToTexture draws any subtree
+// (such a canvas, or a part of a visible one) into a render target. Main thread only.
+#include "common/Types.h"
+#include "engine/gfx/DrawList.h"
+#include "engine/ui/Canvas.h"
+
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Scene;
+class Texture;
+
+class UIRenderer {
+public:
+    // Rebuilds every dirty mesh of the scene's canvases (the before-draw phase of a frame).
+    static void RebuildDirtyMeshes(const Scene& scene);
+
+    // Appends every root canvas of the scene that is not offscreen, in drawing order.
+    void AppendScene(const Scene& scene, DrawList& list);
+    // Appends one canvas tree.
+    void AppendCanvas(const Canvas& canvas, DrawList& list);
+    // Appends the subtree at root, with what it inherits from its ancestors.
+    void AppendSubtree(const GameObject& root, DrawList& list);
+
+    // Draws the subtree at root once into a render target through Renderer::Current(), cleared to
+    // clearColor; false without a renderer or when the draw fails.
+    bool RenderToTexture(const GameObject& root, Texture& target,
+                         std::optional<Cobaltine::RgbaColor> clearColor = Cobaltine::RgbaColor::Clear());
+
+    // Graphics appended since construction or the last ResetStats (diagnostics).
+    size_t GraphicsDrawn() const { return graphicsDrawn; }
+    void ResetStats() { graphicsDrawn = 0; }
+
+private:
+    void AppendEntries(DrawList& list);
+
+    std::vector<Canvas::DrawEntry> entries; // reused between frames
+    std::vector<DrawVertex> scratch;
+    size_t graphicsDrawn = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,278 @@
+#include "engine/sdl/App.h"
+
+#include "common/Log.h"
+#include "engine/gfx/Font.h"
+#include "engine/sdl/Audio.h"
+#include "engine/sdl/Device.h"
+#include "engine/sdl/SdlEvents.h"
+#include "engine/sdl/SdlFontRasterizer.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/Display.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+bool running = false; // one App per process
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags))
+        return r;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE))
+        return r;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+} // namespace
+
+App::App(const AppOptions& o) : options(o) {}
+
+std::unique_ptr<App> App::Create(const AppOptions& options) {
+    if (running) {
+        Cobaltine::LogError("[App] Another app is already running in this process");
+        return nullptr;
+    }
+    std::unique_ptr<App> app(new App(options));
+    running = true;
+    if (!app->Start())
+        return nullptr; // the destructor undoes what Start did
+    return app;
+}
+
+bool App::Start() {
+    Device::ResetQuit();
+    const Uint32 systems = options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_Init(systems) != 0) {
+        Cobaltine::LogError(std::string("[App] SDL cannot start: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* sdlRenderer = nullptr;
+    if (options.headless) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options.width), std::max(1, options.height),
+                                                 32, SDL_PIXELFORMAT_ARGB8888);
+        sdlRenderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    } else {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        // 4x multisampling where the GL driver has it; plain GL otherwise.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+        if (!window) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, flags & ~SDL_WINDOW_OPENGL);
+        }
+        sdlRenderer = window ? CreateWindowRenderer(window, options.vsync) : nullptr;
+    }
+    if (!sdlRenderer) {
+        Cobaltine::LogError(std::string("[App] No renderer: ") + SDL_GetError());
+        return false;
+    }
+    renderer = std::make_unique<SdlRenderer>(sdlRenderer);
+    Renderer::SetCurrent(renderer.get());
+    events = std::make_unique<SdlEvents>();
+    UpdateGeometry();
+    if (!options.headless) {
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0)
+            Display::SetDpi(dpi);
+        SDL_StartTextInput();
+    }
+    SdlFontRasterizer::Install();
+    if (options.audio)
+        audio = Audio::Open(options.headless);
+
+    scene.AddBeforeDrawHook([this] { UIRenderer::RebuildDirtyMeshes(scene); });
+    scene.AddDrawHook([this] { DrawFrame(); });
+    Cobaltine::LogInfo("[App] Started with the " + renderer->DriverName() + " renderer, " +
+                       std::to_string(Width()) + " x " + std::to_string(Height()) + " pixels" +
+                       (options.headless ? " (headless)" : ""));
+    return true;
+}
+
+App::~App() {
+    // The scene first: its components hold textures, fonts, clips and players.
+    scene.Clear();
+    Font::ClearCache();
+    SdlFontRasterizer::ShutdownTtf();
+    audio.reset();
+    renderer.reset();
+    if (surface)
+        SDL_FreeSurface(surface);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_Quit();
+    running = false;
+}
+
+int App::Width() const {
+    return renderer ? renderer->OutputWidth() : 0;
+}
+int App::Height() const {
+    return renderer ? renderer->OutputHeight() : 0;
+}
+
+void App::UpdateGeometry() {
+    const int pw = renderer->OutputWidth(), ph = renderer->OutputHeight();
+    int ww = pw, wh = ph;
+    if (window)
+        SDL_GetWindowSize(window, &ww, &wh);
+    events->SetGeometry(ww, wh, pw, ph);
+    if (Display::Width() != pw || Display::Height() != ph)
+        Display::SetSize(pw, ph);
+}
+
+void App::DrawFrame() {
+    drawList.Clear();
+    uiRenderer.AppendScene(scene, drawList);
+    renderer->DrawToFrame(drawList, options.clearColor);
+}
+
+bool App::QuitRequested() const {
+    return quit || Device::QuitRequested();
+}
+
+bool App::RunFrame(Clock& clock, Image* readBack) {
+    Input::BeginFrame();
+    const SdlEvents::Result r = events->PollAll();
+    if (r.resized)
+        UpdateGeometry();
+    if (r.quit)
+        quit = true;
+    if (r.pause && !paused) {
+        paused = true;
+        scene.SetPaused(true);
+        Audio::SetPaused(true);
+    }
+    if (r.resume && paused) {
+        paused = false;
+        scene.SetPaused(false);
+        Audio::SetPaused(false);
+    }
+    scene.Step(clock);
+    if (readBack)
+        *readBack = renderer->ReadFrame();
+    renderer->Present();
+    return !QuitRequested();
+}
+
+void App::Run(Clock& clock) {
+    while (RunFrame(clock)) {
+    }
+}
+
+Image App::ReadFrame() {
+    return renderer->ReadFrame();
+}
+
+void App::PushMouse(Press press, float x, float y) {
+    int wx = 0, wy = 0;
+    events->PixelToWindow(x, y, wx, wy);
+    SDL_Event e{};
+    if (press == Press::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = wx;
+        e.motion.y = wy;
+        e.motion.state = 0;
+    } else {
+        e.type = press == Press::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = press == Press::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    SDL_PushEvent(&e);
+}
+
+void App::PushFinger(Press press, int finger, float x, float y) {
+    SDL_Event e{};
+    e.type = press == Press::Down ? SDL_FINGERDOWN : press == Press::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    // The centre of the pixel, as a fraction of the frame (what touch screens report).
+    e.tfinger.x = (std::floor(x) + 0.5f) / float(std::max(1, Width()));
+    e.tfinger.y = (std::floor(y) + 0.5f) / float(std::max(1, Height()));
+    e.tfinger.pressure = press == Press::Up ? 0.0f : 1.0f;
+    SDL_PushEvent(&e);
+}
+
+void App::PushWheel(float x, float y, float steps) {
+    int wx = 0, wy = 0;
+    events->PixelToWindow(x, y, wx, wy);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = int(std::lround(steps));
+    e.wheel.preciseY = steps;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = wx;
+    e.wheel.mouseY = wy;
+    SDL_PushEvent(&e);
+}
+
+void App::PushKey(KeyCode key, bool down) {
+    SDL_Keycode sym = SDLK_UNKNOWN;
+    switch (key) {
+    case KeyCode::Escape:
+        sym = SDLK_ESCAPE;
+        break;
+    case KeyCode::Backspace:
+        sym = SDLK_BACKSPACE;
+        break;
+    case KeyCode::Tab:
+        sym = SDLK_TAB;
+        break;
+    case KeyCode::Return:
+        sym = SDLK_RETURN;
+        break;
+    case KeyCode::Space:
+        sym = SDLK_SPACE;
+        break;
+    case KeyCode::Delete:
+        sym = SDLK_DELETE;
+        break;
+    case KeyCode::LeftArrow:
+        sym = SDLK_LEFT;
+        break;
+    case KeyCode::RightArrow:
+        sym = SDLK_RIGHT;
+        break;
+    case KeyCode::UpArrow:
+        sym = SDLK_UP;
+        break;
+    case KeyCode::DownArrow:
+        sym = SDLK_DOWN;
+        break;
+    case KeyCode::LeftShift:
+        sym = SDLK_LSHIFT;
+        break;
+    case KeyCode::RightShift:
+        sym = SDLK_RSHIFT;
+        break;
+    case KeyCode::LeftControl:
+        sym = SDLK_LCTRL;
+        break;
+    case KeyCode::RightControl:
+        sym = SDLK_RCTRL;
+        break;
+    default:
+        sym = SDL_Keycode(int32_t(key));
+        break;
+    }
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+}
+
+} // namespace Engine

@@ -1,0 +1,101 @@
+#pragma once
+// The running app on SDL2: a window (or, headless, the software renderer over an offscreen surface
+// with dummy audio), one Scene, and the frame loop that joins them.
+//
+// One frame (RunFrame): Input::BeginFrame; SDL events become Input events; Scene::Step, whose
+// before-draw phase rebuilds dirty meshes and whose draw phase draws every visible canvas into the
+// frame (so end-of-frame routines see the finished frame); the frame is optionally read back, then
+// presented. Injected events (PushMouse, PushFinger, ...) go through SDL's own queue and the same
+// translation as real ones; their coordinates are frame pixels with a top-left origin, as read off
+// a screenshot.
+//
+// One App at a time per process (SDL is process-wide). Main thread only.
+#include "common/Types.h"
+#include "engine/Clock.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/gfx/DrawList.h"
+#include "engine/gfx/UIRenderer.h"
+#include "engine/ui/Input.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace Engine {
+
+class SdlEvents;
+class SdlRenderer;
+class Audio;
+
+struct AppOptions {
+    bool headless = false;
+    // Window size in window coordinates (the backbuffer may be larger on high-DPI screens), or the
+    // headless frame size in pixels.
+    int width = 540;
+    int height = 960;
+    std::string title = "Tintwork";
+    bool audio = true;
+    bool vsync = true;
+    // Behind every canvas.
+    Cobaltine::RgbaColor clearColor = Cobaltine::RgbaColor::FromBytes(250, 246, 240);
+};
+
+class App {
+public:
+    // None (and an error log "[App] ...") when SDL, the window or the renderer cannot start, or
+    // another App is running.
+    static std::unique_ptr<App> Create(const AppOptions& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Scene& GetScene() { return scene; }
+    SdlRenderer& GetRenderer() { return *renderer; }
+    bool Headless() const { return options.headless; }
+    const AppOptions& Options() const { return options; }
+    // Frame size in pixels.
+    int Width() const;
+    int Height() const;
+
+    // One frame; readBack, when given, receives the frame before it is presented. False once the
+    // app should stop (window closed, Device::Quit or RequestQuit).
+    bool RunFrame(Clock& clock, Image* readBack = nullptr);
+    // Frames until the app should stop.
+    void Run(Clock& clock);
+    void RequestQuit() { quit = true; }
+    bool QuitRequested() const;
+
+    // The frame drawn last. Valid for the headless renderer at any time; with a window only between
+    // the draw and the present, so windowed callers use RunFrame's readBack instead.
+    Image ReadFrame();
+
+    // --- synthetic input through SDL's queue (frame pixels, top-left origin) ---
+    enum class Press { Down, Up, Move };
+    void PushMouse(Press press, float x, float y);
+    void PushFinger(Press press, int finger, float x, float y);
+    void PushWheel(float x, float y, float steps);
+    void PushKey(KeyCode key, bool down);
+
+private:
+    explicit App(const AppOptions& options);
+    bool Start();
+    void DrawFrame();
+    void UpdateGeometry();
+
+    AppOptions options;
+    Scene scene;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr; // the headless frame
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlEvents> events;
+    std::unique_ptr<Audio> audio;
+    UIRenderer uiRenderer;
+    DrawList drawList;
+    bool quit = false;
+    bool paused = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+// The audio device behind every AudioPlayer (SDL2_mixer). Opened by the App: the real device, or
+// SDL's dummy driver for headless runs and on machines without sound, so the game behaves the same
+// everywhere (players keep their own time, see AudioPlayer). Main thread only.
+#include <memory>
+
+namespace Engine {
+
+class Audio {
+public:
+    // Never none: falls back to the dummy driver, and to no device at all when even that fails.
+    static std::unique_ptr<Audio> Open(bool dummy);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // Whether the mixer is open (clips can be loaded and heard or, on the dummy driver, "played").
+    static bool IsOpen();
+    static bool IsDummy();
+    // Output format: frames per second and bytes per frame (all channels).
+    static int Frequency();
+    static int BytesPerFrame();
+    // Pauses or resumes every channel (the app went to the background and back).
+    static void SetPaused(bool paused);
+
+private:
+    Audio() = default;
+};
+
+} // namespace Engine

@@ -1,0 +1,118 @@
+#include "engine/sdl/AudioPlayer.h"
+
+#include "engine/Scene.h"
+#include "engine/sdl/Audio.h"
+#include "engine/sdl/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+double AudioPlayer::Now() const {
+    return GetScene().Time();
+}
+
+void AudioPlayer::SetClip(AudioClip* c) {
+    if (c == clip)
+        return;
+    Stop();
+    clip = c;
+}
+
+double AudioPlayer::Time() const {
+    if (!playing || !clip)
+        return startOffset;
+    const double elapsed = std::max(0.0, Now() - startAt);
+    const double length = clip->Length();
+    double t = startOffset + elapsed;
+    if (loop && length > 0)
+        t = std::fmod(t, length);
+    return std::min(t, length);
+}
+
+void AudioPlayer::SetTime(double seconds) {
+    const double length = clip ? clip->Length() : 0;
+    startOffset = std::clamp(seconds, 0.0, std::max(0.0, length));
+}
+
+void AudioPlayer::SetVolume(float v) {
+    volume = std::clamp(v, 0.0f, 1.0f);
+    if (channelStarted && channel >= 0)
+        Mix_Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+void AudioPlayer::PlayDelayed(double delaySeconds) {
+    Stop();
+    if (!clip)
+        return;
+    playing = true;
+    startAt = Now() + std::max(0.0, delaySeconds);
+    if (delaySeconds <= 0)
+        StartChannel();
+}
+
+void AudioPlayer::Stop() {
+    HaltChannel();
+    playing = false;
+}
+
+bool AudioPlayer::IsPlaying() const {
+    if (!playing || !clip)
+        return false;
+    if (loop)
+        return true;
+    return Now() < startAt + (clip->Length() - startOffset);
+}
+
+void AudioPlayer::OnUpdate() {
+    if (playing && !channelStarted && Now() >= startAt)
+        StartChannel();
+    if (playing && !IsPlaying())
+        Stop();
+}
+
+void AudioPlayer::OnDisable() {
+    Stop();
+}
+void AudioPlayer::OnDestroy() {
+    Stop();
+}
+
+void AudioPlayer::StartChannel() {
+    channelStarted = true;
+    if (!Audio::IsOpen() || !clip || !clip->Chunk())
+        return;
+    Mix_Chunk* chunk = clip->Chunk();
+    if (startOffset > 0) {
+        // A view of the samples from the start time on (no copy; the clip keeps the buffer).
+        const int frameBytes = std::max(1, Audio::BytesPerFrame());
+        Uint32 skip = Uint32(startOffset * Audio::Frequency()) * Uint32(frameBytes);
+        skip = std::min(skip, chunk->alen);
+        offsetChunk = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
+        if (offsetChunk)
+            chunk = offsetChunk;
+    }
+    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel >= 0)
+        Mix_Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+void AudioPlayer::HaltChannel() {
+    if (channel >= 0 && Audio::IsOpen()) {
+        Mix_Chunk* ours = offsetChunk ? offsetChunk : (clip ? clip->Chunk() : nullptr);
+        if (Mix_GetChunk(channel) == ours) // the channel may have moved on to another sound
+            Mix_HaltChannel(channel);
+    }
+    channel = -1;
+    channelStarted = false;
+    if (offsetChunk) {
+        Mix_FreeChunk(offsetChunk); // a quick-loaded chunk: frees the header, not the samples
+        offsetChunk = nullptr;
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,235 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include "common/Log.h"
+#include "engine/gfx/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+uint64_t nextGeneration = 1;
+
+Uint8 ToByte(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+} // namespace
+
+class SdlTextureHandle final : public TextureHandle {
+public:
+    SdlTextureHandle(SdlRenderer& owner, SDL_Texture* texture)
+        : owner(&owner), generation(owner.generation), texture(texture) {
+        owner.handles.insert(this);
+    }
+    ~SdlTextureHandle() override {
+        if (owner) {
+            owner->handles.erase(this);
+            SDL_DestroyTexture(texture);
+        }
+    }
+    // The renderer is going away: SDL frees its textures with it.
+    void Orphan() {
+        SDL_DestroyTexture(texture);
+        owner = nullptr;
+        texture = nullptr;
+    }
+    bool BelongsTo(const SdlRenderer& r) const { return owner == &r && generation == r.generation; }
+
+    SdlRenderer* owner;
+    uint64_t generation;
+    SDL_Texture* texture;
+    uint64_t uploadedVersion = 0;
+    uint64_t sizeVersion = 0;
+    TextureFilter filter = TextureFilter::Bilinear;
+    bool target = false;
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), generation(nextGeneration++) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    auto live = handles;
+    for (SdlTextureHandle* h : live)
+        h->Orphan();
+    handles.clear();
+    if (Current() == this)
+        SetCurrent(nullptr);
+    SDL_DestroyRenderer(renderer);
+}
+
+int SdlRenderer::OutputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::OutputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return h;
+}
+
+std::string SdlRenderer::DriverName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return "";
+    return info.name ? info.name : "";
+}
+
+SDL_Texture* SdlRenderer::Prepare(Texture& t) {
+    auto* h = dynamic_cast<SdlTextureHandle*>(t.Handle());
+    if (h && (!h->BelongsTo(*this) || h->sizeVersion != t.SizeVersion() || h->target != t.IsRenderTarget())) {
+        t.SetHandle(nullptr);
+        h = nullptr;
+    }
+    if (!h) {
+        int access = t.IsRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, t.Width(), t.Height());
+        if (!tex) {
+            Cobaltine::LogError(std::string("[SdlRenderer] Cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        auto owned = std::make_unique<SdlTextureHandle>(*this, tex);
+        h = owned.get();
+        h->sizeVersion = t.SizeVersion();
+        h->target = t.IsRenderTarget();
+        h->filter = t.Filter() == TextureFilter::Point ? TextureFilter::Bilinear : TextureFilter::Point;
+        t.SetHandle(std::move(owned));
+    }
+    if (h->filter != t.Filter()) {
+        h->filter = t.Filter();
+        SDL_SetTextureScaleMode(h->texture, t.Filter() == TextureFilter::Point ? SDL_ScaleModeNearest
+                                                                               : SDL_ScaleModeLinear);
+    }
+    if (h->uploadedVersion != t.ContentVersion()) {
+        const Image& px = t.Pixels();
+        if (SDL_UpdateTexture(h->texture, nullptr, px.Data(), px.Width() * 4) != 0)
+            Cobaltine::LogError(std::string("[SdlRenderer] Cannot upload a texture: ") + SDL_GetError());
+        h->uploadedVersion = t.ContentVersion();
+    }
+    return h->texture;
+}
+
+void SdlRenderer::Clear(const Cobaltine::RgbaColor& c) {
+    SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderClear(renderer);
+}
+
+bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
+    const auto& verts = list.Vertices();
+    const auto& indices = list.Indices();
+    lastBatches = 0;
+    lastTriangles = 0;
+    if (indices.empty())
+        return true;
+
+    // One pass converts the whole list to SDL's y-down space; batches then index into it.
+    scratch.resize(verts.size() * sizeof(SDL_Vertex));
+    auto* out = reinterpret_cast<SDL_Vertex*>(scratch.data());
+    const float h = float(targetHeight);
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const DrawVertex& v = verts[i];
+        out[i].position = {v.position.x, h - v.position.y};
+        out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        out[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
+    }
+
+    bool ok = true;
+    for (const DrawBatch& b : list.Batches()) {
+        if (b.indexCount < 3)
+            continue;
+        if (b.clipped) {
+            if (b.clip.Empty())
+                continue;
+            SDL_Rect r{b.clip.x, targetHeight - (b.clip.y + b.clip.height), b.clip.width, b.clip.height};
+            SDL_RenderSetClipRect(renderer, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        SDL_Texture* tex = b.texture ? Prepare(*b.texture) : nullptr;
+        if (b.texture && !tex) {
+            ok = false;
+            continue;
+        }
+        const int count = int(b.indexCount - b.indexCount % 3);
+        if (SDL_RenderGeometryRaw(renderer, tex, &out[0].position.x, sizeof(SDL_Vertex), &out[0].color,
+                                  sizeof(SDL_Vertex), &out[0].tex_coord.x, sizeof(SDL_Vertex),
+                                  int(verts.size()), indices.data() + b.firstIndex, count, 4) != 0) {
+            Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
+            ok = false;
+        }
+        ++lastBatches;
+        lastTriangles += size_t(count / 3);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return ok;
+}
+
+bool SdlRenderer::DrawToFrame(const DrawList& list, std::optional<Cobaltine::RgbaColor> clearColor) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (clearColor)
+        Clear(*clearColor);
+    return Submit(list, OutputHeight());
+}
+
+bool SdlRenderer::DrawToTexture(const DrawList& list, Texture& target,
+                                std::optional<Cobaltine::RgbaColor> clearColor) {
+    if (!target.IsRenderTarget()) {
+        Cobaltine::LogError(
+            "[SdlRenderer] DrawToTexture needs a render target (Texture::CreateRenderTarget)");
+        return false;
+    }
+    // The target's own pixels are uploaded first, so a pass without a clear draws over them.
+    SDL_Texture* tex = Prepare(target);
+    if (!tex)
+        return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, tex) != 0) {
+        Cobaltine::LogError(std::string("[SdlRenderer] Cannot draw into a texture: ") + SDL_GetError());
+        return false;
+    }
+    if (clearColor)
+        Clear(*clearColor);
+    bool ok = Submit(list, target.Height());
+    Image result(target.Width(), target.Height());
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, result.Data(), result.Width() * 4) !=
+        0) {
+        Cobaltine::LogError(std::string("[SdlRenderer] Cannot read a render target back: ") + SDL_GetError());
+        ok = false;
+    } else {
+        target.SetPixelsFromBackend(std::move(result));
+    }
+    SDL_SetRenderTarget(renderer, previous);
+    return ok;
+}
+
+bool SdlRenderer::ReadFramePixels(const PixelRect& rect, Image& out) {
+    const int w = OutputWidth(), h = OutputHeight();
+    if (rect.Empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.width > w || rect.y + rect.height > h) {
+        Cobaltine::LogError("[SdlRenderer] Read-back rect leaves the frame");
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    Image img(rect.width, rect.height);
+    SDL_Rect r{rect.x, h - (rect.y + rect.height), rect.width, rect.height};
+    bool ok = SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, img.Data(), rect.width * 4) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    if (!ok) {
+        Cobaltine::LogError(std::string("[SdlRenderer] Cannot read the frame back: ") + SDL_GetError());
+        return false;
+    }
+    out = std::move(img);
+    return true;
+}
+
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer);
+}
+
+} // namespace Engine

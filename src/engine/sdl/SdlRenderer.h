@@ -1,0 +1,64 @@
+#pragma once
+// The Renderer over SDL's 2D renderer: DrawLists go to SDL_RenderGeometryRaw batch by batch,
+// textures are uploaded on first use and again whenever their content version changes, render
+// targets are SDL target textures read back into their CPU pixels after each pass.
+//
+// Coordinates: DrawLists and pixel rects are y-up (engine screen space); SDL is y-down. The flip of
+// positions, texture coordinates and clip rects happens here and nowhere else.
+//
+// Texture handles made by this renderer die with it: its destructor frees the SDL textures and
+// leaves the handles empty, so a texture that outlives the renderer uploads itself again to the
+// next one. Main thread only.
+#include "engine/gfx/Renderer.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine {
+
+class SdlTextureHandle;
+
+class SdlRenderer final : public Renderer {
+public:
+    // Takes ownership of renderer (destroyed with this object).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    bool DrawToFrame(const DrawList& list, std::optional<Cobaltine::RgbaColor> clearColor) override;
+    bool DrawToTexture(const DrawList& list, Texture& target,
+                       std::optional<Cobaltine::RgbaColor> clearColor) override;
+    bool ReadFramePixels(const PixelRect& rect, Image& out) override;
+
+    // Shows the frame drawn so far (a no-op for a software renderer over a plain surface).
+    void Present();
+    SDL_Renderer* Raw() const { return renderer; }
+    // SDL's name of the driver ("software", "opengl", ...).
+    std::string DriverName() const;
+    // Batches and triangles submitted by the last draw (diagnostics and benchmarks).
+    size_t LastBatchCount() const { return lastBatches; }
+    size_t LastTriangleCount() const { return lastTriangles; }
+
+private:
+    friend class SdlTextureHandle;
+    // The SDL texture for t, created or re-uploaded as needed; null on failure.
+    SDL_Texture* Prepare(Texture& t);
+    bool Submit(const DrawList& list, int targetHeight);
+    void Clear(const Cobaltine::RgbaColor& c);
+
+    SDL_Renderer* renderer;
+    uint64_t generation; // tells handles of a destroyed renderer from ours
+    std::unordered_set<SdlTextureHandle*> handles;
+    std::vector<uint8_t> scratch; // SDL_Vertex array of the list being drawn
+    size_t lastBatches = 0, lastTriangles = 0;
+};
+
+} // namespace Engine
