@@ -2,8 +2,11 @@
 
 #include "common/Format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace Cobaltine::Tintwork {
 namespace {
@@ -11,8 +14,63 @@ namespace {
 constexpr size_t MinRegionRecordSize = 40;
 
 uint32_t LoadLittleEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, p, 4); // one unaligned load
+        return v;
+    } else {
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    }
 }
+
+// Reads consecutive 4-byte little-endian fields as T (int32_t, or Vec2 from two float32) straight
+// into a vector: a random-access range lets assign allocate once and construct each element from
+// the file, without zero-filling first. The bytes need no alignment.
+template <class T> class LittleEndianIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+    static constexpr size_t Stride = sizeof(T) == 8 ? 8 : 4;
+
+    explicit LittleEndianIterator(const uint8_t* at) : at(at) {}
+    T operator*() const {
+        if constexpr (std::is_same_v<T, Vec2>)
+            return Vec2(std::bit_cast<float>(LoadLittleEndian32(at)),
+                        std::bit_cast<float>(LoadLittleEndian32(at + 4)));
+        else
+            return static_cast<T>(LoadLittleEndian32(at));
+    }
+    LittleEndianIterator& operator++() {
+        at += Stride;
+        return *this;
+    }
+    LittleEndianIterator operator++(int) {
+        auto old = *this;
+        at += Stride;
+        return old;
+    }
+    LittleEndianIterator& operator--() {
+        at -= Stride;
+        return *this;
+    }
+    LittleEndianIterator& operator-=(difference_type n) { return *this += -n; }
+    LittleEndianIterator operator+(difference_type n) const { return LittleEndianIterator(*this) += n; }
+    bool operator<(const LittleEndianIterator& o) const { return at < o.at; }
+    LittleEndianIterator& operator+=(difference_type n) {
+        at += n * difference_type(Stride);
+        return *this;
+    }
+    difference_type operator-(const LittleEndianIterator& o) const {
+        return (at - o.at) / difference_type(Stride);
+    }
+    bool operator==(const LittleEndianIterator& o) const { return at == o.at; }
+
+private:
+    const uint8_t* at;
+};
 } // namespace
 
 LevelFileParser::LevelFileParser(std::span<const uint8_t> bytes_, StopCheck stopRequested_)
@@ -124,16 +182,9 @@ void LevelFileParser::ParseRegionPoints(Region& region) {
         return;
     // The triangle count follows the points.
     RequireRoom(p, 8, 4, "point count", countOffset);
-    region.points.resize(static_cast<size_t>(p));
-    if constexpr (std::endian::native == std::endian::little && sizeof(Vec2) == 8) {
-        std::memcpy(region.points.data(), bytes.data() + byteIndex, size_t(p) * 8);
-        byteIndex += size_t(p) * 8;
-    } else {
-        for (Vec2& v : region.points) {
-            v.x = GetNextFloat("point x");
-            v.y = GetNextFloat("point y");
-        }
-    }
+    const uint8_t* from = bytes.data() + byteIndex;
+    region.points.assign(LittleEndianIterator<Vec2>(from), LittleEndianIterator<Vec2>(from + size_t(p) * 8));
+    byteIndex += size_t(p) * 8;
 }
 
 void LevelFileParser::ParseRegionTriangles(Region& region) {
@@ -142,17 +193,19 @@ void LevelFileParser::ParseRegionTriangles(Region& region) {
     if (t <= 0)
         return;
     RequireRoom(t, 4, 0, "triangle entry count", countOffset);
-    size_t start = byteIndex;
-    region.triangles.resize(static_cast<size_t>(t));
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(region.triangles.data(), bytes.data() + byteIndex, size_t(t) * 4);
-        byteIndex += size_t(t) * 4;
-    } else {
-        for (int32_t& e : region.triangles)
-            e = GetNextInt("triangle entry");
-    }
-    // One unsigned comparison per entry refuses negatives and indices past the points alike.
+    const size_t start = byteIndex;
+    const uint8_t* from = bytes.data() + byteIndex;
+    region.triangles.assign(LittleEndianIterator<int32_t>(from),
+                            LittleEndianIterator<int32_t>(from + size_t(t) * 4));
+    byteIndex += size_t(t) * 4;
+    // Compared as unsigned, a negative entry is as far out as one past the points. The maximum is
+    // taken without an early exit so the loop vectorises; the offender is looked up only on failure.
     const uint32_t pointCount = static_cast<uint32_t>(region.points.size());
+    uint32_t largest = 0;
+    for (int32_t e : region.triangles)
+        largest = std::max(largest, static_cast<uint32_t>(e));
+    if (largest < pointCount)
+        return;
     for (size_t k = 0; k < region.triangles.size(); ++k) {
         if (static_cast<uint32_t>(region.triangles[k]) >= pointCount) {
             byteIndex = start + 4 * k;
