@@ -22,8 +22,9 @@ struct CompileOptions {
     float minRadius = 3.0f;
     OutlineMode outline = OutlineMode::Auto;
     uint32_t outlineColor = 0; // 0xRRGGBB, used with OutlineMode::Given
-    // Colours of the art closer than this are one palette colour.
-    float mergeDelta = 6.0f;
+    // Colours of the art closer than this are one palette colour. At 3, every region stays within
+    // delta E 3 of its palette colour on flat art.
+    float mergeDelta = 3.0f;
     // Pixels farther than this from every palette colour are edge blends (anti-aliasing) and take
     // a neighbour's colour.
     float mixDelta = 12.0f;

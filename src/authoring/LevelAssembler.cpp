@@ -133,7 +133,9 @@ void LevelAssembler::Assemble(std::vector<BuiltRegion> built, CompiledLevel& out
         const auto& item = items[size_t(cls)];
         const RgbaColor c = item ? item->Color() : classes.classColors[size_t(cls)];
         // The level file stores whole 0..255 channels; keep exactly what the file will hold.
-        const auto channel = [](float v) { return float(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)) / 255.0f; };
+        const auto channel = [](float v) {
+            return float(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)) / 255.0f;
+        };
         out.level.colors.push_back(RgbaColor(channel(c.r), channel(c.g), channel(c.b), 1.0f));
     }
     out.regionInfo.clear();

@@ -30,7 +30,7 @@ NumberPlacement NumberPlacer::Place(const GEOSGeometry* polygon, const Region& r
     NumberPlacement out;
     GEOSContextHandle_t ctx = geos.Handle();
     double cx = 0, cy = 0;
-    GeometryPtr circle = geos.Own(GEOSMaximumInscribedCircle_r(ctx, polygon, 0.1));
+    GeometryPtr circle = geos.Own(GEOSMaximumInscribedCircle_r(ctx, polygon, 0.25));
     const GEOSCoordSequence* seq = circle ? GEOSGeom_getCoordSeq_r(ctx, circle.get()) : nullptr;
     double ex = 0, ey = 0;
     if (seq && GEOSCoordSeq_getXY_r(ctx, seq, 0, &cx, &cy) == 1 &&
