@@ -1,0 +1,290 @@
+#include "game/GameManager.h"
+
+#include "common/Format.h"
+#include "common/Math.h"
+#include "game/CurrencyManager.h"
+#include "game/GameEventManager.h"
+#include "levels/LoadManager.h"
+#include "save/SaveManager.h"
+
+#include <algorithm>
+
+namespace Cobaltine::Tintwork {
+
+GameManager::GameManager(GameCatalogue catalogue)
+    : categories(std::move(catalogue.categories)), awardHints(catalogue.awardHints),
+      numLevelsBetweenAds(catalogue.numLevelsBetweenAds) {}
+
+void GameManager::OnCreate() {
+    SingletonComponent<GameManager>::OnCreate();
+    if (!IsInstance())
+        return;
+    playedLevelSaveDatas.clear();
+    playedLevelOrder.clear();
+    awardedLevels.Clear();
+    unlockedLevels.Clear();
+    if (SaveManager* saves = SaveManager::Instance())
+        saves->Register(*this);
+    LoadSave();
+    LevelSaveDataProvider::Set(this);
+}
+
+void GameManager::OnDestroy() {
+    if (IsInstance()) {
+        if (SaveManager::Exists())
+            SaveManager::Instance()->Unregister(*this);
+        if (LevelSaveDataProvider::Get() == this)
+            LevelSaveDataProvider::Set(nullptr);
+        if (activeLevelData && LoadManager::Exists() &&
+            LoadManager::Instance()->PinnedLevelId() == activeLevelData->Id())
+            LoadManager::Instance()->SetPinnedLevelId({});
+    }
+    SingletonComponent<GameManager>::OnDestroy();
+}
+
+const std::vector<LevelData*>& GameManager::AllLevels() {
+    if (!allLevelsBuilt) {
+        allLevelsBuilt = true;
+        for (CategoryData& category : categories)
+            for (auto& level : category.levels)
+                allLevels.push_back(level.get());
+    }
+    return allLevels;
+}
+
+void GameManager::SetActiveLevelData(LevelData* levelData) {
+    activeLevelData = levelData;
+    if (LoadManager::Exists())
+        LoadManager::Instance()->SetPinnedLevelId(levelData ? levelData->Id() : std::string());
+}
+
+// --- colouring rules ---
+
+bool GameManager::TryColorRegion(int x, int y, int colorIndex, bool& levelCompleted, bool& hintAwarded,
+                                 bool& coinsAwarded) {
+    levelCompleted = hintAwarded = coinsAwarded = false;
+    LevelData* level = activeLevelData;
+    // A negative index selects no palette colour: regions marked not to be coloured stay so.
+    if (!level || !level->LevelFileData() || colorIndex < 0)
+        return false;
+    const Region* region = GetRegionAt(x, y);
+    if (!region || region->colorIndex != colorIndex)
+        return false;
+    std::shared_ptr<LevelSaveData> record = level->LevelSaveData();
+    if (record->coloredRegions.Contains(region->id))
+        return false;
+    record->coloredRegions.Add(region->id);
+
+    const std::string& id = level->Id();
+    if (!IsLevelPlaying(id)) {
+        AddPlayed(id, record);
+        SendLevelEvent(GameEventManager::LevelPlayedEvent, *level);
+    }
+
+    levelCompleted = level->AllRegionsColored();
+    if (!levelCompleted)
+        return true;
+    if (!awardedLevels.Contains(id)) {
+        awardedLevels.Add(id);
+        CurrencyManager* currencies = CurrencyManager::Instance();
+        if (awardHints) {
+            if (currencies)
+                currencies->Give("hints", 1);
+            hintAwarded = true;
+        }
+        if (level->CoinsToAward() >= 1) {
+            if (currencies)
+                currencies->Give("coins", level->CoinsToAward());
+            coinsAwarded = true;
+        }
+    }
+    record->isCompleted = true;
+    SendLevelEvent(GameEventManager::LevelCompletedEvent, *level);
+    return true;
+}
+
+const Region* GameManager::GetRegionAt(int x, int y) const {
+    for (const Region& region : activeLevelData->LevelFileData()->regions)
+        if (IsPixelInRegion(region, x, y))
+            return &region;
+    return nullptr;
+}
+
+bool GameManager::IsPixelInRegion(const Region& region, int pixelX, int pixelY) {
+    // The pixel's integer coordinates, not its centre.
+    const float px = float(pixelX), py = float(pixelY);
+    const RegionBounds& b = region.bounds;
+    if (!Math::RectangleContainsPoint(Vec2(px, py), float(b.minX), float(b.minY), float(b.maxX),
+                                      float(b.maxY)))
+        return false;
+    // The region's points are relative to the lower corner of its bounds.
+    const Vec2 p(px - float(b.minX), py - float(b.minY));
+    const std::vector<Vec2>& points = region.points;
+    const std::vector<int32_t>& tris = region.triangles;
+    auto valid = [&](int32_t i) { return i >= 0 && size_t(i) < points.size(); };
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        // The parser refuses out-of-range entries; a region built elsewhere just loses that triangle.
+        if (!valid(tris[t]) || !valid(tris[t + 1]) || !valid(tris[t + 2]))
+            continue;
+        if (Math::TriangleContainsPoint(p, points[size_t(tris[t])], points[size_t(tris[t + 1])],
+                                        points[size_t(tris[t + 2])]))
+            return true;
+    }
+    return false;
+}
+
+void GameManager::SendLevelEvent(const char* eventId, LevelData& levelData) {
+    if (GameEventManager* bus = GameEventManager::Instance())
+        bus->SendEvent(eventId, EventData{std::any(&levelData)});
+}
+
+// --- progress ---
+
+void GameManager::AddPlayed(const std::string& levelId, std::shared_ptr<LevelSaveData> record) {
+    playedLevelSaveDatas[levelId] = std::move(record);
+    playedLevelOrder.push_back(levelId);
+}
+
+std::shared_ptr<LevelSaveData> GameManager::GetLevelSaveData(const std::string& levelId) {
+    auto it = playedLevelSaveDatas.find(levelId);
+    std::shared_ptr<LevelSaveData> record =
+        it != playedLevelSaveDatas.end() ? it->second : std::make_shared<LevelSaveData>();
+    if (unlockedLevels.Contains(levelId))
+        record->isUnlocked = true;
+    return record;
+}
+
+bool GameManager::IsLevelPlaying(const std::string& levelId) const {
+    return playedLevelSaveDatas.count(levelId) != 0;
+}
+
+void GameManager::GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas) {
+    levelDatas.clear();
+    size_t completed = 0;
+    for (CategoryData& category : categories) {
+        for (auto& level : category.levels) {
+            auto it = playedLevelSaveDatas.find(level->Id());
+            if (it == playedLevelSaveDatas.end())
+                continue;
+            if (it->second->isCompleted)
+                levelDatas.insert(levelDatas.begin() + std::ptrdiff_t(completed++), level.get());
+            else
+                levelDatas.push_back(level.get());
+        }
+    }
+}
+
+void GameManager::DeleteLevelSaveData(LevelData& levelData) {
+    std::shared_ptr<LevelSaveData> record = levelData.LevelSaveData();
+    record->coloredRegions.Clear();
+    record->isCompleted = false;
+    const std::string& id = levelData.Id();
+    if (playedLevelSaveDatas.erase(id) != 0)
+        std::erase(playedLevelOrder, id);
+    if (LoadManager::Exists())
+        LoadManager::Instance()->Cancel(id, -1);
+    SendLevelEvent(GameEventManager::LevelProgressDeletedEvent, levelData);
+}
+
+void GameManager::UnlockLevel(LevelData& levelData) {
+    unlockedLevels.Add(levelData.Id());
+    levelData.LevelSaveData()->isUnlocked = true;
+    SendLevelEvent(GameEventManager::LevelUnlockedEvent, levelData);
+}
+
+// --- saved form ---
+
+std::string GameManager::SaveHashSetValues(const InsertionOrderedSet<std::string>& set) {
+    std::string joined;
+    bool first = true;
+    for (const std::string& id : set) {
+        if (!first)
+            joined += ';';
+        first = false;
+        joined += id;
+    }
+    return joined;
+}
+
+void GameManager::LoadHastSetValues(const std::string& str, InsertionOrderedSet<std::string>& set) {
+    for (size_t start = 0;;) {
+        const size_t semicolon = str.find(';', start);
+        set.Add(str.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start));
+        if (semicolon == std::string::npos)
+            return;
+        start = semicolon + 1;
+    }
+}
+
+nlohmann::ordered_json GameManager::Save() const {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const std::string& id : playedLevelOrder) {
+        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+        entry["key"] = id;
+        entry["data"] = playedLevelSaveDatas.at(id)->ToJson();
+        levels.push_back(std::move(entry));
+    }
+    nlohmann::ordered_json section = nlohmann::ordered_json::object();
+    section["levels"] = std::move(levels);
+    section["awarded"] = SaveHashSetValues(awardedLevels);
+    section["unlocked"] = SaveHashSetValues(unlockedLevels);
+    return section;
+}
+
+bool GameManager::LoadSave() {
+    using Json = nlohmann::ordered_json;
+    SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr;
+    std::optional<Json> section = saves ? saves->LoadSave(*this) : std::nullopt;
+    if (!section)
+        return false;
+    auto damaged = [&](const std::string& why) {
+        saves->ReportDamaged(SaveId(), why);
+        return false;
+    };
+    // A missing member reads as empty; a member of the wrong form damages the whole section. Nothing
+    // is taken over before all of it has been read.
+    if (!section->is_object())
+        return damaged("the section is not an object");
+    std::vector<std::pair<std::string, std::shared_ptr<LevelSaveData>>> levels;
+    std::unordered_map<std::string, size_t> seen;
+    if (auto it = section->find("levels"); it != section->end()) {
+        if (!it->is_array())
+            return damaged("\"levels\" is not an array");
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& element = (*it)[i];
+            if (!element.is_object())
+                return damaged(Format("\"levels\" element {0} is not an object", i));
+            std::string key;
+            if (auto k = element.find("key"); k != element.end()) {
+                if (!k->is_string())
+                    return damaged(Format("the \"key\" of \"levels\" element {0} is not a string", i));
+                key = k->get<std::string>();
+            }
+            if (!seen.emplace(key, i).second)
+                return damaged(Format("\"levels\" elements {0} and {1} have the same \"key\" \"{2}\"",
+                                      seen[key], i, key));
+            auto record = std::make_shared<LevelSaveData>();
+            auto d = element.find("data");
+            std::string why;
+            if (!record->FromJson(d != element.end() ? *d : Json::object(), &why))
+                return damaged(Format("level \"{0}\": {1}", key, why));
+            levels.emplace_back(std::move(key), std::move(record));
+        }
+    }
+    std::string sets[2];
+    const char* names[2] = {"awarded", "unlocked"};
+    for (int s = 0; s < 2; ++s) {
+        if (auto it = section->find(names[s]); it != section->end()) {
+            if (!it->is_string())
+                return damaged(Format("\"{0}\" is not a string", names[s]));
+            sets[s] = it->get<std::string>();
+        }
+    }
+    for (auto& [key, record] : levels)
+        AddPlayed(key, std::move(record));
+    LoadHastSetValues(sets[0], awardedLevels);
+    LoadHastSetValues(sets[1], unlockedLevels);
+    return true;
+}
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,114 @@
+#pragma once
+// The centre of the game: the catalogue (categories and the flat list of every level), the level in
+// play, the colouring rules, completion awards, and every level's progress with the sets of
+// awarded and unlocked levels, saved in the "game_manager" section:
+//   {"levels":[{"key":"<level id>","data":{"colored_regions":"0;5;3","is_completed":false}},...],
+//    "awarded":"<ids joined with ;>","unlocked":"<ids joined with ;>"}
+//
+// Ownership: the catalogue (categories, LevelData) is owned here and lives as long as this
+// component; LevelData pointers handed out stay valid until then. A level's progress record is one
+// object shared by the level (which caches it) and the map of played levels.
+//
+// Creation: becomes the single instance, registers with the save manager, reads its section, and
+// becomes the levels' progress provider (LevelSaveDataProvider). A saved section in the wrong form
+// (not the form above, a "colored_regions" piece that is not an integer, two "levels" with the same
+// "key") is reported to the save manager and the whole section is ignored: play starts with no
+// progress, and the file it came from is kept aside.
+//
+// Coordinates of the colouring rules are picture pixels (origin bottom-left, y up). Main thread
+// only; events and currency changes are delivered synchronously inside the calls.
+#include "common/components/SingletonComponent.h"
+#include "game/GameCatalogue.h"
+#include "levels/InsertionOrderedSet.h"
+#include "levels/LevelSaveDataProvider.h"
+#include "save/ISaveable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Cobaltine::Tintwork {
+
+class GameManager : public SingletonComponent<GameManager>, public ISaveable, public LevelSaveDataProvider {
+public:
+    explicit GameManager(GameCatalogue catalogue = {});
+
+    // --- catalogue ---
+    const std::vector<CategoryData>& Categories() const { return categories; }
+    // Every level of every category, category by category; built on first use.
+    const std::vector<LevelData*>& AllLevels();
+    bool AwardHints() const { return awardHints; }
+    int32_t NumLevelsBetweenAds() const { return numLevelsBetweenAds; }
+
+    // --- the level in play ---
+    LevelData* ActiveLevelData() const { return activeLevelData; }
+    // Set when a level starts and cleared (nullptr) when play ends. The level in play is pinned in
+    // the load manager, so its parsed file is never unloaded under the player's taps.
+    void SetActiveLevelData(LevelData* levelData);
+
+    // Colours the region under picture pixel (x, y) when it has colour colorIndex and is not
+    // coloured yet; true when this call coloured a region. The first coloured region of a level
+    // makes it played ("LevelPlayed"); the region that completes it marks it completed, gives the
+    // awards the first time ever for that level (one hint when awardHints, coinsToAward coins when
+    // at least 1) and sends "LevelCompleted". Refused (false) while the active level has no parsed
+    // file attached.
+    bool TryColorRegion(int x, int y, int colorIndex, bool& levelCompleted, bool& hintAwarded,
+                        bool& coinsAwarded);
+
+    // --- progress ---
+    // The played level's record, or a new empty one (not kept); isUnlocked set when unlocked.
+    std::shared_ptr<LevelSaveData> GetLevelSaveData(const std::string& levelId) override;
+    // The level has progress, completed or not.
+    bool IsLevelPlaying(const std::string& levelId) const;
+    // The My Works list: every completed level in catalogue order, then every level in progress in
+    // catalogue order.
+    void GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas);
+    // Empties the level's record (the same object the level caches), forgets it as played, withdraws
+    // its pending loads and sends "LevelProgressDeleted". Awarded and unlocked ids stay.
+    void DeleteLevelSaveData(LevelData& levelData);
+    // Unlocks the level for good and sends "LevelUnlocked" (every time, even when already unlocked).
+    void UnlockLevel(LevelData& levelData);
+
+    // Insertion-ordered views for the screens and tests.
+    const InsertionOrderedSet<std::string>& AwardedLevels() const { return awardedLevels; }
+    const InsertionOrderedSet<std::string>& UnlockedLevels() const { return unlockedLevels; }
+    // Level ids of the played levels, in the order they were first played (or read).
+    const std::vector<std::string>& PlayedLevelIds() const { return playedLevelOrder; }
+
+    // --- saveable ---
+    std::string SaveId() const override { return "game_manager"; }
+    nlohmann::ordered_json Save() const override;
+    // Reads the section; false when there is none or it is damaged (nothing is then taken from it).
+    bool LoadSave();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    // The first region in list order that holds the pixel; none when no region does.
+    const Region* GetRegionAt(int x, int y) const;
+    static bool IsPixelInRegion(const Region& region, int pixelX, int pixelY);
+    static std::string SaveHashSetValues(const InsertionOrderedSet<std::string>& set);
+    // Adds every piece of str split at ';', empty ones included ("" adds the empty id).
+    static void LoadHastSetValues(const std::string& str, InsertionOrderedSet<std::string>& set);
+    void SendLevelEvent(const char* eventId, LevelData& levelData);
+    void AddPlayed(const std::string& levelId, std::shared_ptr<LevelSaveData> record);
+
+    std::vector<CategoryData> categories;
+    bool awardHints;
+    int32_t numLevelsBetweenAds;
+    std::vector<LevelData*> allLevels;
+    bool allLevelsBuilt = false;
+    // Level starts since the last interstitial; never saved.
+    int32_t numLevelsStarted = 0;
+    std::unordered_map<std::string, std::shared_ptr<LevelSaveData>> playedLevelSaveDatas;
+    std::vector<std::string> playedLevelOrder; // keys of playedLevelSaveDatas in iteration order
+    InsertionOrderedSet<std::string> unlockedLevels;
+    InsertionOrderedSet<std::string> awardedLevels;
+    LevelData* activeLevelData = nullptr;
+};
+
+} // namespace Cobaltine::Tintwork
