@@ -34,6 +34,12 @@ fuzz: setup
 bench: build
 	@for b in $(RELEASE_DIR)/bench/*/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
+# One contact sheet of every catalogued picture, uncoloured and coloured, from the compiled levels.
+content-preview: setup
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DTW_WERROR=$(WERROR) > /dev/null
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target content-preview
+	@echo "Contact sheet: $(RELEASE_DIR)/content-preview.png"
+
 format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
