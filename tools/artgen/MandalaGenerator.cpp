@@ -21,21 +21,22 @@ std::string PolarText(Point c, double r, double a) {
 // half as wide as w at its base.
 std::string PointedPetal(Point c, double r0, double r1, double a, double w) {
     double rc = r0 + 0.55 * (r1 - r0);
-    return "M" + PolarText(c, r0, a - w) + " Q" + PolarText(c, rc, a - w * 1.25) + " " + PolarText(c, r1, a) +
-           " Q" + PolarText(c, rc, a + w * 1.25) + " " + PolarText(c, r0, a + w) + " Z";
+    return SvgWriter::Join({"M", PolarText(c, r0, a - w), " Q", PolarText(c, rc, a - w * 1.25), " ",
+                            PolarText(c, r1, a), " Q", PolarText(c, rc, a + w * 1.25), " ",
+                            PolarText(c, r0, a + w), " Z"});
 }
 
 std::string Lobe(Point c, double r0, double r1, double a, double w) {
     double rc = r0 + 1.3 * (r1 - r0);
-    return "M" + PolarText(c, r0, a - w) + " C" + PolarText(c, rc, a - w * 1.05) + " " +
-           PolarText(c, rc, a + w * 1.05) + " " + PolarText(c, r0, a + w) + " Z";
+    return SvgWriter::Join({"M", PolarText(c, r0, a - w), " C", PolarText(c, rc, a - w * 1.05), " ",
+                            PolarText(c, rc, a + w * 1.05), " ", PolarText(c, r0, a + w), " Z"});
 }
 
 std::string Sector(Point c, double r0, double r1, double a0, double a1) {
     std::string R = SvgWriter::Number(r1), r = SvgWriter::Number(r0);
-    return "M" + PolarText(c, r0, a0) + " L" + PolarText(c, r1, a0) + " A" + R + " " + R + " 0 0 1 " +
-           PolarText(c, r1, a1) + " L" + PolarText(c, r0, a1) + " A" + r + " " + r + " 0 0 0 " +
-           PolarText(c, r0, a0) + " Z";
+    return SvgWriter::Join({"M", PolarText(c, r0, a0), " L", PolarText(c, r1, a0), " A", R, " ", R, " 0 0 1 ",
+                            PolarText(c, r1, a1), " L", PolarText(c, r0, a1), " A", r, " ", r, " 0 0 0 ",
+                            PolarText(c, r0, a0), " Z"});
 }
 
 } // namespace
@@ -80,7 +81,7 @@ SvgWriter MandalaGenerator::Generate(uint64_t seed) {
         double offset = -Pi / 2 + (ring % 2 == 1 ? Pi / n : 0);
         double step = 2 * Pi / n;
 
-        svg.Comment("ring " + std::to_string(ring + 1) + ": " + std::to_string(n) + "-fold");
+        svg.Comment(SvgWriter::Join({"ring ", std::to_string(ring + 1), ": ", std::to_string(n), "-fold"}));
         svg.Circle(c, outer, ringColor);
         double r0 = below - 6, r1 = outer - 14;
         for (int k = 0; k < n; ++k) {

@@ -20,43 +20,55 @@ std::string SvgWriter::Number(double v) {
     return s;
 }
 
+std::string SvgWriter::Join(std::initializer_list<std::string_view> pieces) {
+    size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view piece : pieces)
+        text.append(piece);
+    return text;
+}
+
 std::string SvgWriter::Coordinates(Point p) {
-    return Number(p.x) + " " + Number(p.y);
+    return Join({Number(p.x), " ", Number(p.y)});
 }
 
 void SvgWriter::Comment(const std::string& text) {
-    body += "    <!-- " + text + " -->\n";
+    body += Join({"    <!-- ", text, " -->\n"});
 }
 
 void SvgWriter::Rect(double x, double y, double w, double h, const std::string& fill) {
-    body += "    <rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" + Number(w) +
-            "\" height=\"" + Number(h) + "\" fill=\"" + fill + "\"/>\n";
+    body += Join({"    <rect x=\"", Number(x), "\" y=\"", Number(y), "\" width=\"", Number(w), "\" height=\"",
+                  Number(h), "\" fill=\"", fill, "\"/>\n"});
 }
 
 void SvgWriter::Circle(Point c, double r, const std::string& fill) {
-    body += "    <circle cx=\"" + Number(c.x) + "\" cy=\"" + Number(c.y) + "\" r=\"" + Number(r) +
-            "\" fill=\"" + fill + "\"/>\n";
+    body += Join({"    <circle cx=\"", Number(c.x), "\" cy=\"", Number(c.y), "\" r=\"", Number(r),
+                  "\" fill=\"", fill, "\"/>\n"});
 }
 
 void SvgWriter::PolygonShape(const Polygon& polygon, const std::string& fill) {
     if (polygon.size() < 3)
         return;
-    std::string d = "M" + Coordinates(polygon[0]);
+    std::string d = Join({"M", Coordinates(polygon[0])});
     for (size_t i = 1; i < polygon.size(); ++i)
-        d += " L" + Coordinates(polygon[i]);
-    Path(d + " Z", fill);
+        d += Join({" L", Coordinates(polygon[i])});
+    d += " Z";
+    Path(d, fill);
 }
 
 void SvgWriter::Path(const std::string& d, const std::string& fill) {
-    body += "    <path d=\"" + d + "\" fill=\"" + fill + "\"/>\n";
+    body += Join({"    <path d=\"", d, "\" fill=\"", fill, "\"/>\n"});
 }
 
 std::string SvgWriter::Text() const {
     std::string size = Number(Canvas);
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" + size +
-           "\" viewBox=\"0 0 " + size + " " + size + "\">\n  <g stroke=\"" + OutlineColor +
-           "\" stroke-width=\"" + Number(StrokeWidth) +
-           "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n" + body + "  </g>\n</svg>\n";
+    return Join({"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", size, "\" height=\"", size,
+                 "\" viewBox=\"0 0 ", size, " ", size, "\">\n  <g stroke=\"", OutlineColor,
+                 "\" stroke-width=\"", Number(StrokeWidth),
+                 "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n", body, "  </g>\n</svg>\n"});
 }
 
 bool SvgWriter::WriteFile(const std::string& path) const {

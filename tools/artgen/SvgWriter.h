@@ -3,7 +3,9 @@
 // filled and outlined by the same dark stroke, shapes painted in the order they are added.
 #include "Geometry.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace ArtGen {
 
@@ -23,6 +25,9 @@ public:
     bool WriteFile(const std::string& path) const;
 
     static std::string Number(double v);
+    // Concatenates the pieces (one allocation; also keeps GCC 12's -Wrestrict false positive on
+    // "literal" + std::string away).
+    static std::string Join(std::initializer_list<std::string_view> pieces);
     static std::string Coordinates(Point p);
 
 private:
