@@ -77,9 +77,9 @@ bool Storage::WriteFileAtomic(const std::string& path, std::string_view bytes) {
         return false;
     }
     // Make the rename itself durable.
-    std::string dir = std::filesystem::path(path).parent_path().string();
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
     if (dir.empty())
-        dir = ".";
+        dir = std::filesystem::path(".");
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
