@@ -14,6 +14,7 @@
 #include "common/Callback.h"
 #include "common/Types.h"
 #include "engine/Component.h"
+#include "engine/ui/EventHandlers.h"
 
 #include <vector>
 
@@ -23,7 +24,15 @@ class RectTransform;
 
 namespace Cobaltine::Tintwork {
 
-class PictureScrollArea : public Engine::Component {
+// Receives its events through the event system: the viewport object needs a graphic that is a
+// raycast target (a transparent one will do) for the pointer to hit it.
+class PictureScrollArea : public Engine::Component,
+                          public Engine::IPointerDownHandler,
+                          public Engine::IPointerUpHandler,
+                          public Engine::IBeginDragHandler,
+                          public Engine::IDragHandler,
+                          public Engine::IScrollHandler,
+                          public Engine::IPinchHandler {
 public:
     enum class State { None = 0, Click = 1, Drag = 2, Pinch = 3, Move = 4 };
     struct Pointer {
@@ -82,6 +91,18 @@ public:
     // Desktop zoom around a screen point: wheel notches (positive zooms in), trackpad relative scale.
     void HandleScroll(Vec2 position, float steps);
     void HandleTrackpadPinch(Vec2 position, float scaleDelta);
+
+    // Event system delivery.
+    void OnPointerDown(const Engine::PointerEventData& e) override {
+        HandlePointerDown(e.pointerId, e.position);
+    }
+    void OnPointerUp(const Engine::PointerEventData& e) override { HandlePointerUp(e.pointerId, e.position); }
+    void OnBeginDrag(const Engine::PointerEventData& e) override { HandleBeginDrag(e.pointerId, e.position); }
+    void OnDrag(const Engine::PointerEventData& e) override { HandleDrag(e.pointerId, e.position); }
+    void OnScroll(const Engine::PointerEventData& e) override { HandleScroll(e.position, e.scrollDelta.y); }
+    void OnPinch(const Engine::PointerEventData& e) override {
+        HandleTrackpadPinch(e.position, e.pinchDelta);
+    }
 
 protected:
     void OnUpdate() override;

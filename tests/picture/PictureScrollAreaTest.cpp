@@ -3,6 +3,8 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Display.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
@@ -198,4 +200,48 @@ TEST_F(ScrollFixture, WheelZoomsAroundThePointerWithinTheLimits) {
     area->HandleScroll({500, 500}, -80);
     EXPECT_NEAR(area->CurrentZoom(), 1.0f, 1e-5);
     EXPECT_EQ(Offset(), (Vec2{0, 0}));
+}
+
+TEST(PictureScrollAreaEvents, InputReachesTheSurfaceThroughTheEventSystem) {
+    Engine::Input::Reset();
+    Engine::Display::SetSize(1000, 1000);
+    Engine::Scene scene;
+    Engine::FixedClock clock(0.1);
+    scene.CreateObject("events").AddComponent<Engine::EventSystem>();
+    auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
+    canvas.SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
+    auto& viewport = Engine::UIObject::Create("viewport", canvas.Object());
+    Engine::UIObject::RectOf(viewport).SetSizeDelta({400, 400});
+    viewport.AddComponent<Engine::Graphic>().SetColor(RgbaColor::Clear());
+    auto& content = Engine::UIObject::Create("content", viewport);
+    Engine::UIObject::RectOf(content).SetSizeDelta({400, 400});
+    auto& area = viewport.AddComponent<PictureScrollArea>();
+    area.SetContent(&Engine::UIObject::RectOf(content));
+    area.SetMaxZoom(3);
+    std::vector<Vec2> clicks;
+    area.OnClick.Add([&](Vec2 p) { clicks.push_back(p); });
+    scene.Step(clock);
+
+    auto frame = [&](auto push) {
+        Engine::Input::BeginFrame();
+        push();
+        scene.Step(clock);
+    };
+    frame([] { Engine::Input::PushPointerDown(0, {510, 490}); });
+    frame([] { Engine::Input::PushPointerUp(0, {510, 490}); });
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], (Vec2{510, 490}));
+
+    frame([] { Engine::Input::PushWheel({500, 500}, {0, 2}); });
+    EXPECT_NEAR(area.CurrentZoom(), PictureScrollArea::WheelZoomStep * PictureScrollArea::WheelZoomStep,
+                1e-4);
+
+    // A press that moves past the drag threshold pans and never clicks.
+    frame([] { Engine::Input::PushPointerDown(0, {500, 500}); });
+    frame([] { Engine::Input::PushPointerMove(0, {540, 500}); });
+    frame([] { Engine::Input::PushPointerMove(0, {560, 500}); });
+    frame([] { Engine::Input::PushPointerUp(0, {560, 500}); });
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_GT(content.GetComponent<RectTransform>()->AnchoredPosition().x, 0);
+    Engine::Display::Reset();
 }
