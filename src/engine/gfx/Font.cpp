@@ -42,7 +42,19 @@ bool Font::HasRasterizerFactory() {
     return bool(Factory());
 }
 
+namespace {
+uint64_t& Generation() {
+    static uint64_t g = 1;
+    return g;
+}
+} // namespace
+
+uint64_t Font::CacheGeneration() {
+    return Generation();
+}
+
 void Font::ClearCache() {
+    ++Generation();
     Cache().clear();
     Failed().clear();
 }

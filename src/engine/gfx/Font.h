@@ -64,6 +64,9 @@ public:
     static bool HasRasterizerFactory();
     // Frees every cached font (their atlases with them). Pointers handed out become invalid.
     static void ClearCache();
+    // Increases on every ClearCache: a holder of a Font pointer compares it to know the pointer
+    // is still good.
+    static uint64_t CacheGeneration();
 
     Font(std::string resourcePath, int pixelSize, std::unique_ptr<FontRasterizer> rasterizer);
     ~Font();

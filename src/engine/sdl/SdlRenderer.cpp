@@ -45,10 +45,16 @@ public:
     uint64_t sizeVersion = 0;
     TextureFilter filter = TextureFilter::Bilinear;
     bool target = false;
+    // One extra column and row repeating the last ones (software renderer only, see Prepare).
+    bool padded = false;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), generation(nextGeneration++) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software =
+        SDL_GetRendererInfo(renderer, &info) == 0 &&
+        ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::string(info.name) == "software"));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -87,8 +93,14 @@ SDL_Texture* SdlRenderer::Prepare(Texture& t) {
         h = nullptr;
     }
     if (!h) {
+        // SDL's software renderer maps texture coordinates 0..1 onto texel positions 0..size-1,
+        // so a quad over a whole texture of n texels would show n-1 of them stretched. With an
+        // extra column and row (copies of the last ones) the same coordinates land on 0..n: one to
+        // one, and the extra texels are only touched exactly at the far edge.
+        const bool pad = software && !t.IsRenderTarget();
         int access = t.IsRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, t.Width(), t.Height());
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access,
+                                             t.Width() + (pad ? 1 : 0), t.Height() + (pad ? 1 : 0));
         if (!tex) {
             Cobaltine::LogError(std::string("[SdlRenderer] Cannot create a texture: ") + SDL_GetError());
             return nullptr;
@@ -98,6 +110,7 @@ SDL_Texture* SdlRenderer::Prepare(Texture& t) {
         h = owned.get();
         h->sizeVersion = t.SizeVersion();
         h->target = t.IsRenderTarget();
+        h->padded = pad;
         h->filter = t.Filter() == TextureFilter::Point ? TextureFilter::Bilinear : TextureFilter::Point;
         t.SetHandle(std::move(owned));
     }
@@ -108,7 +121,19 @@ SDL_Texture* SdlRenderer::Prepare(Texture& t) {
     }
     if (h->uploadedVersion != t.ContentVersion()) {
         const Image& px = t.Pixels();
-        if (SDL_UpdateTexture(h->texture, nullptr, px.Data(), px.Width() * 4) != 0)
+        const void* data = px.Data();
+        int pitch = px.Width() * 4;
+        Image padded;
+        if (h->padded) {
+            padded = Image(px.Width() + 1, px.Height() + 1);
+            for (int y = 0; y <= px.Height(); ++y)
+                for (int x = 0; x <= px.Width(); ++x)
+                    padded.SetPixel(x, y,
+                                    px.GetPixel(std::min(x, px.Width() - 1), std::min(y, px.Height() - 1)));
+            data = padded.Data();
+            pitch = padded.Width() * 4;
+        }
+        if (SDL_UpdateTexture(h->texture, nullptr, data, pitch) != 0)
             Cobaltine::LogError(std::string("[SdlRenderer] Cannot upload a texture: ") + SDL_GetError());
         h->uploadedVersion = t.ContentVersion();
     }
@@ -128,16 +153,12 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
     if (indices.empty())
         return true;
 
-    // One pass converts the whole list to SDL's y-down space; batches then index into it.
+    // Vertices are converted to SDL's y-down space batch by batch, over the index range each batch
+    // uses (SDL copies them when the batch is queued, so a vertex shared by two batches is simply
+    // converted again for the second one).
     scratch.resize(verts.size() * sizeof(SDL_Vertex));
     auto* out = reinterpret_cast<SDL_Vertex*>(scratch.data());
     const float h = float(targetHeight);
-    for (size_t i = 0; i < verts.size(); ++i) {
-        const DrawVertex& v = verts[i];
-        out[i].position = {v.position.x, h - v.position.y};
-        out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
-        out[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
-    }
 
     bool ok = true;
     for (const DrawBatch& b : list.Batches()) {
@@ -157,9 +178,26 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
             continue;
         }
         const int count = int(b.indexCount - b.indexCount % 3);
+        const uint32_t* idx = indices.data() + b.firstIndex;
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (int i = 0; i < count; ++i) {
+            lo = std::min(lo, idx[i]);
+            hi = std::max(hi, idx[i]);
+        }
+        if (hi >= verts.size()) {
+            Cobaltine::LogError("[SdlRenderer] A batch indexes past the vertices; skipped");
+            ok = false;
+            continue;
+        }
+        for (uint32_t i = lo; i <= hi; ++i) {
+            const DrawVertex& v = verts[i];
+            out[i].position = {v.position.x, h - v.position.y};
+            out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+            out[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
+        }
         if (SDL_RenderGeometryRaw(renderer, tex, &out[0].position.x, sizeof(SDL_Vertex), &out[0].color,
                                   sizeof(SDL_Vertex), &out[0].tex_coord.x, sizeof(SDL_Vertex),
-                                  int(verts.size()), indices.data() + b.firstIndex, count, 4) != 0) {
+                                  int(verts.size()), idx, count, 4) != 0) {
             Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
             ok = false;
         }

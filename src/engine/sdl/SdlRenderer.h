@@ -56,6 +56,7 @@ private:
 
     SDL_Renderer* renderer;
     uint64_t generation; // tells handles of a destroyed renderer from ours
+    bool software = false;
     std::unordered_set<SdlTextureHandle*> handles;
     std::vector<uint8_t> scratch; // SDL_Vertex array of the list being drawn
     size_t lastBatches = 0, lastTriangles = 0;

@@ -1,0 +1,205 @@
+#include "SdlTestSupport.h"
+
+#include "common/Log.h"
+#include "engine/gfx/MeshGraphic.h"
+#include "engine/gfx/Outline.h"
+#include "engine/gfx/RawImage.h"
+#include "engine/gfx/Texture.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ClipMask.h"
+
+using namespace Engine;
+using Cobaltine::RgbaColor;
+using TestSupport::Background;
+using TestSupport::Near;
+
+namespace {
+const RgbaColor Coral = RgbaColor::FromBytes(240, 110, 90);
+const Rgba8 Coral8{240, 110, 90, 255};
+} // namespace
+
+struct GraphicPixels : TestSupport::PixelScene {};
+
+TEST_F(GraphicPixels, ImageShowsItsColourAtItsCentreAndNothingOutside) {
+    Place("img", 20, 30, 60, 40).AddComponent<UIImage>().SetColor(Coral);
+    ASSERT_TRUE(app.Step());
+    Image f = app.Capture();
+    EXPECT_EQ(At(f, 50, 50), Coral8);
+    EXPECT_EQ(At(f, 20, 30), Coral8); // bottom-left pixel belongs to the rect
+    EXPECT_EQ(At(f, 79, 69), Coral8); // and the top-right one
+    EXPECT_EQ(At(f, 19, 50), Background);
+    EXPECT_EQ(At(f, 80, 50), Background);
+    EXPECT_EQ(At(f, 50, 70), Background);
+}
+
+TEST_F(GraphicPixels, GroupAlphaBlendsTheImageWithWhatIsBehind) {
+    GameObject& group = Place("group", 0, 0, W, H);
+    group.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Place("img", 20, 30, 60, 40, &group).AddComponent<UIImage>().SetColor(RgbaColor::Black());
+    ASSERT_TRUE(app.Step());
+    // Half of the background over black.
+    EXPECT_TRUE(Near(At(app.Capture(), 50, 50), Rgba8{125, 123, 120, 255}, 3));
+}
+
+TEST_F(GraphicPixels, RoundedCornersAndCirclesLeaveTheirCornersEmpty) {
+    auto& rounded = Place("rounded", 10, 10, 60, 40).AddComponent<UIImage>();
+    rounded.SetColor(Coral);
+    rounded.SetCornerRadius(15);
+    auto& circle = Place("circle", 90, 20, 50, 50).AddComponent<UIImage>();
+    circle.SetColor(Coral);
+    circle.SetShape(UIImage::Shape::Circle);
+    ASSERT_TRUE(app.Step());
+    Image f = app.Capture();
+    EXPECT_EQ(At(f, 40, 30), Coral8);
+    EXPECT_EQ(At(f, 11, 11), Background); // the rounded-off corner
+    EXPECT_EQ(At(f, 40, 11), Coral8);     // the straight bottom edge is still there
+    EXPECT_EQ(At(f, 115, 45), Coral8);    // circle centre
+    EXPECT_EQ(At(f, 92, 22), Background); // its bounding square's corner
+    EXPECT_EQ(At(f, 115, 22), Coral8);    // the bottom of the circle
+    // The curved edge is soft: some pixels between the two colours.
+    int blended = 0;
+    for (int x = 90; x < 140; ++x)
+        for (int y = 20; y < 70; ++y) {
+            Rgba8 p = At(f, x, y);
+            if (!(p == Coral8) && !(p == Background))
+                ++blended;
+        }
+    EXPECT_GT(blended, 20);
+}
+
+TEST_F(GraphicPixels, RoundedImageIsHitOnlyInsideItsShape) {
+    auto& rounded = Place("rounded", 10, 10, 60, 40).AddComponent<UIImage>();
+    rounded.SetCornerRadius(15);
+    // Local space has its origin at the pivot, the bottom-left corner: the rect is 0..60 x 0..40.
+    EXPECT_TRUE(rounded.IsRaycastLocationValid({30, 20}));
+    EXPECT_TRUE(rounded.IsRaycastLocationValid({30, 1}));
+    EXPECT_FALSE(rounded.IsRaycastLocationValid({1, 1}));
+    EXPECT_FALSE(rounded.IsRaycastLocationValid({3, 3}));
+    EXPECT_TRUE(rounded.IsRaycastLocationValid({5, 5})); // inside the corner's arc
+    EXPECT_FALSE(rounded.IsRaycastLocationValid({59, 39}));
+}
+
+TEST_F(GraphicPixels, MeshTrianglesCoverExactlyTheirArea) {
+    auto& mesh = Place("mesh", 20, 20, 80, 80).AddComponent<MeshGraphic>();
+    // The lower-left half of the rect, in red; local space has its origin at the pivot (bottom-left).
+    mesh.SetBuilder([](UIMesh& m, const RectTransform&) {
+        const RgbaColor red(1, 0, 0, 1);
+        uint32_t a = m.AddVertex({0, 0, 0}, red, {0, 0});
+        uint32_t b = m.AddVertex({0, 80, 0}, red, {0, 1});
+        uint32_t c = m.AddVertex({80, 0, 0}, red, {1, 0});
+        m.AddTriangle(a, b, c);
+    });
+    ASSERT_TRUE(app.Step());
+    Image f = app.Capture();
+    EXPECT_EQ(At(f, 25, 25), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(At(f, 25, 90), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(At(f, 90, 90), Background);
+    EXPECT_EQ(At(f, 70, 70), Background);
+    EXPECT_EQ(mesh.BuildCount(), 1);
+    ASSERT_TRUE(app.Step(3));
+    EXPECT_EQ(mesh.BuildCount(), 1); // no rebuild without a request
+    mesh.RequestRebuild();
+    EXPECT_EQ(mesh.BuildCount(), 1); // the request alone does not run it ...
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(mesh.BuildCount(), 2); // ... the next frame's before-draw phase does
+}
+
+TEST_F(GraphicPixels, DisabledMeshGraphicDrawsNothing) {
+    auto& mesh = Place("mesh", 20, 20, 80, 80).AddComponent<MeshGraphic>();
+    mesh.SetBuilder([](UIMesh& m, const RectTransform& rt) {
+        const auto r = rt.Rect();
+        m.AddQuad({{r.x, r.y, 0}, RgbaColor::Black(), {}}, {{r.x, r.YMax(), 0}, RgbaColor::Black(), {}},
+                  {{r.XMax(), r.YMax(), 0}, RgbaColor::Black(), {}},
+                  {{r.XMax(), r.y, 0}, RgbaColor::Black(), {}});
+    });
+    mesh.SetEnabled(false);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(At(app.Capture(), 50, 50), Background);
+    mesh.SetEnabled(true);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(At(app.Capture(), 50, 50), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST_F(GraphicPixels, ClipMaskCutsChildrenAtItsRect) {
+    GameObject& viewport = Place("viewport", 40, 40, 40, 30);
+    viewport.AddComponent<ClipMask>();
+    Place("content", 0 - 20, 0 - 20, 100, 100, &viewport).AddComponent<UIImage>().SetColor(Coral);
+    ASSERT_TRUE(app.Step());
+    Image f = app.Capture();
+    EXPECT_EQ(At(f, 40, 40), Coral8);
+    EXPECT_EQ(At(f, 79, 69), Coral8);
+    EXPECT_EQ(At(f, 39, 50), Background);
+    EXPECT_EQ(At(f, 80, 50), Background);
+    EXPECT_EQ(At(f, 60, 70), Background);
+    EXPECT_EQ(At(f, 60, 39), Background);
+}
+
+TEST_F(GraphicPixels, OutlineDrawsABorderOfItsColourAroundTheGraphic) {
+    GameObject& o = Place("img", 40, 40, 40, 30);
+    o.AddComponent<UIImage>().SetColor(Coral);
+    auto& outline = o.AddComponent<Outline>();
+    outline.SetEffectDistance({3, 3});
+    outline.SetEffectColor(RgbaColor(0, 0, 1, 1));
+    ASSERT_TRUE(app.Step());
+    Image f = app.Capture();
+    EXPECT_EQ(At(f, 60, 55), Coral8);
+    EXPECT_EQ(At(f, 38, 55), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(At(f, 60, 71), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(At(f, 35, 55), Background);
+}
+
+TEST_F(GraphicPixels, RawImageDrawsItsTextureAndSeesAppliedChanges) {
+    Texture tex(2, 2, TextureFormat::Rgba32, Rgba8{0, 0, 255, 255});
+    tex.SetPixel(0, 1, Rgba8{0, 255, 0, 255}); // bottom-left texel (rows top first)
+    tex.SetFilter(TextureFilter::Point);
+    tex.Apply();
+    auto& raw = Place("raw", 20, 20, 80, 80).AddComponent<RawImage>();
+    raw.SetTexture(&tex);
+    ASSERT_TRUE(app.Step());
+    Image f = app.Capture();
+    EXPECT_EQ(At(f, 30, 30), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(At(f, 90, 90), (Rgba8{0, 0, 255, 255}));
+    tex.SetPixel(1, 0, Rgba8{255, 0, 0, 255}); // top-right
+    tex.Apply();
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(At(app.Capture(), 90, 90), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(GraphicPixels, RenderTargetReadBackEqualsTheFrame) {
+    Place("a", 10, 10, 60, 40).AddComponent<UIImage>().SetColor(Coral);
+    auto& b = Place("b", 50, 30, 60, 60).AddComponent<UIImage>();
+    b.SetColor(RgbaColor(0.2f, 0.5f, 0.9f, 0.7f));
+    b.SetCornerRadius(12);
+    ASSERT_TRUE(app.Step());
+    Image frame = app.Capture();
+    auto target = Texture::CreateRenderTarget(W, H);
+    UIRenderer renderer;
+    ASSERT_TRUE(renderer.RenderToTexture(canvas->Object(), *target, RgbaColor::FromBytes(250, 246, 240)));
+    ASSERT_EQ(target->Width(), W);
+    EXPECT_TRUE(target->Pixels().Pixels() == frame.Pixels());
+}
+
+TEST_F(GraphicPixels, FramePngRoundTripKeepsEveryPixel) {
+    Place("a", 10, 10, 60, 40).AddComponent<UIImage>().SetColor(Coral);
+    ASSERT_TRUE(app.Step());
+    Image frame = app.Capture();
+    auto png = frame.EncodePng();
+    auto back = Image::DecodePng(png.data(), png.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width(), W);
+    EXPECT_TRUE(back->Pixels() == frame.Pixels());
+}
+
+TEST_F(GraphicPixels, ReadBackOfARectTakesYUpCoordinates) {
+    Place("a", 0, 0, 10, 10).AddComponent<UIImage>().SetColor(Coral);
+    ASSERT_TRUE(app.Step());
+    Image part;
+    ASSERT_TRUE(app.GetApp().GetRenderer().ReadFramePixels({0, 0, 20, 20}, part));
+    EXPECT_EQ(part.GetPixel(0, 19), Coral8); // bottom-left of the frame is the last row
+    EXPECT_EQ(part.GetPixel(0, 0), Background);
+    Cobaltine::LogCapture cap;
+    EXPECT_FALSE(app.GetApp().GetRenderer().ReadFramePixels({W - 5, 0, 10, 10}, part));
+    EXPECT_TRUE(cap.Contains(Cobaltine::LogLevel::Error, "[SdlRenderer] Read-back rect leaves the frame"));
+}
