@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/gfx/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -398,6 +399,32 @@ UIAnimation* UIAnimation::Color(Engine::Graphic* g, RgbaColor to, float d) {
 }
 UIAnimation* UIAnimation::Color(Engine::Graphic* g, RgbaColor from, RgbaColor to, float d) {
     return MakeColor(g, from, to, d);
+}
+
+UIAnimation* UIAnimation::SwapText(Engine::Text* uiText, std::string text, float duration) {
+    if (!uiText) {
+        LogError(
+            Format("[UIAnimation] Cannot create {0} animation without a target.", TypeName(Type::Color)));
+        return nullptr;
+    }
+    RgbaColor start = uiText->Color();
+    RgbaColor end = start;
+    start.a = 1;
+    end.a = 0;
+    const float half = duration * 0.5f;
+    UIAnimation* fadeOut = Color(uiText, start, end, half);
+    fadeOut->style = Style::EaseOut;
+    fadeOut->OnAnimationFinished().Add(
+        [uiText, text = std::move(text), start, end, half](Engine::GameObject*) mutable {
+            uiText->SetText(text);
+            start.a = 0;
+            end.a = 1;
+            UIAnimation* fadeIn = Color(uiText, start, end, half);
+            fadeIn->style = Style::EaseOut;
+            fadeIn->Play();
+        });
+    fadeOut->Play();
+    return fadeOut;
 }
 
 } // namespace Cobaltine

@@ -129,6 +129,9 @@ public:
     static UIAnimation* Alpha(Engine::CanvasGroup* groupFader, float from, float to, float duration);
     static UIAnimation* Color(Engine::Graphic* graphic, RgbaColor to, float duration);
     static UIAnimation* Color(Engine::Graphic* graphic, RgbaColor from, RgbaColor to, float duration);
+    // Fades the label out, sets its text, fades it back in (EaseOut, half the duration each);
+    // already playing when it returns. Returns the fade-out tween.
+    static UIAnimation* SwapText(Engine::Text* uiText, std::string text, float duration);
 
 protected:
     void OnFirstFrame() override;
