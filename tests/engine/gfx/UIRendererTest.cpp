@@ -1,0 +1,119 @@
+#include "engine/gfx/UIRenderer.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/gfx/DrawList.h"
+#include "engine/gfx/OffscreenCanvas.h"
+#include "engine/gfx/Outline.h"
+#include "engine/gfx/Texture.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ClipMask.h"
+#include "engine/ui/Display.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+using Cobaltine::RgbaColor;
+using Cobaltine::Vec2;
+
+namespace {
+struct Renderer : ::testing::Test {
+    Scene scene;
+    Canvas* canvas = nullptr;
+    void SetUp() override {
+        Display::Reset();
+        Display::SetSize(200, 100);
+        canvas = &UIObject::CreateCanvas(scene, "canvas");
+        canvas->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+        canvas->SetScaleFactorSetting(2); // two screen pixels per canvas unit
+    }
+    void TearDown() override { Display::Reset(); }
+    GameObject& Box(GameObject& parent, Vec2 position, Vec2 size) {
+        GameObject& o = UIObject::Create("box", parent);
+        auto& rt = UIObject::RectOf(o);
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition(position);
+        rt.SetSizeDelta(size);
+        return o;
+    }
+};
+} // namespace
+
+TEST_F(Renderer, MapsLocalMeshesToScreenPixelsAndMultipliesTheTint) {
+    GameObject& o = Box(canvas->Object(), {10, 5}, {20, 10});
+    auto& img = o.AddComponent<UIImage>();
+    img.SetColor(RgbaColor(1, 0.5f, 0, 1));
+    img.SetTint(RgbaColor(0.5f, 1, 1, 1));
+    o.GetComponent<RectTransform>()->SetLocalScale({1, 1, 1});
+    GameObject& group = Box(canvas->Object(), {0, 0}, {1, 1});
+    group.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Box(group, {0, 0}, {1, 1}).AddComponent<UIImage>();
+
+    DrawList list;
+    UIRenderer r;
+    r.AppendScene(scene, list);
+    ASSERT_EQ(list.Vertices().size(), 8u);
+    // The first quad: bottom-left (10, 5) units = (20, 10) pixels, top-right (60, 30).
+    EXPECT_EQ(list.Vertices()[0].position, Vec2(20, 10));
+    EXPECT_EQ(list.Vertices()[2].position, Vec2(60, 30));
+    EXPECT_EQ(list.Vertices()[0].color, (Rgba8{128, 128, 0, 255}));
+    EXPECT_EQ(list.Vertices()[4].color, (Rgba8{255, 255, 255, 128})); // group alpha
+    EXPECT_EQ(list.Indices().size(), 12u);
+    EXPECT_EQ(r.GraphicsDrawn(), 2u);
+}
+
+TEST_F(Renderer, BatchesByTextureAndClip) {
+    Texture tex(4, 4);
+    GameObject& a = Box(canvas->Object(), {0, 0}, {10, 10});
+    a.AddComponent<UIImage>();
+    GameObject& b = Box(canvas->Object(), {0, 0}, {10, 10});
+    b.AddComponent<UIImage>().SetTexture(&tex);
+    GameObject& viewport = Box(canvas->Object(), {10.2f, 20.4f}, {30, 20});
+    viewport.AddComponent<ClipMask>();
+    Box(viewport, {0, 0}, {100, 100}).AddComponent<UIImage>();
+    Box(viewport, {0, 0}, {100, 100}).AddComponent<UIImage>();
+
+    DrawList list;
+    UIRenderer().AppendScene(scene, list);
+    ASSERT_EQ(list.Batches().size(), 3u);
+    EXPECT_EQ(list.Batches()[0].texture, nullptr);
+    EXPECT_EQ(list.Batches()[1].texture, &tex);
+    EXPECT_TRUE(list.Batches()[2].clipped);
+    EXPECT_EQ(list.Batches()[2].indexCount, 12u);                   // both clipped images share the batch
+    EXPECT_EQ(list.Batches()[2].clip, (PixelRect{20, 41, 60, 40})); // rounded to whole pixels
+}
+
+TEST_F(Renderer, FullyFadedGraphicsAndOffscreenCanvasesAreLeftOut) {
+    GameObject& group = Box(canvas->Object(), {0, 0}, {10, 10});
+    group.AddComponent<CanvasGroup>().SetAlpha(0);
+    Box(group, {0, 0}, {10, 10}).AddComponent<UIImage>();
+    Canvas& hidden = UIObject::CreateCanvas(scene, "capture");
+    hidden.Object().AddComponent<OffscreenCanvas>();
+    Box(hidden.Object(), {0, 0}, {10, 10}).AddComponent<UIImage>();
+
+    DrawList list;
+    UIRenderer r;
+    r.AppendScene(scene, list);
+    EXPECT_TRUE(list.Empty());
+    r.AppendSubtree(hidden.Object(), list); // drawn when asked for explicitly
+    EXPECT_EQ(list.Indices().size(), 6u);
+}
+
+TEST_F(Renderer, OutlineDrawsFourShiftedCopiesBeneathTheGraphic) {
+    GameObject& o = Box(canvas->Object(), {10, 10}, {10, 10});
+    o.AddComponent<UIImage>().SetColor(RgbaColor(1, 1, 1, 0.5f));
+    auto& outline = o.AddComponent<Outline>();
+    outline.SetEffectDistance({2, 1});
+    outline.SetEffectColor(RgbaColor(0, 0, 1, 1));
+    DrawList list;
+    UIRenderer().AppendScene(scene, list);
+    ASSERT_EQ(list.Vertices().size(), 20u);
+    EXPECT_EQ(list.Vertices()[0].position, Vec2(24, 22)); // (+2, +1) units, in pixels
+    EXPECT_EQ(list.Vertices()[12].position, Vec2(16, 18));
+    EXPECT_EQ(list.Vertices()[0].color, (Rgba8{0, 0, 255, 128})); // the graphic's alpha carries over
+    EXPECT_EQ(list.Vertices()[16].position, Vec2(20, 20));        // the graphic itself comes last
+}
