@@ -56,14 +56,28 @@ std::vector<float> DistanceTransform::SquaredDistances(const std::vector<uint8_t
         grid[i] = isSource[i] ? 0.0f : Far;
     const int longest = std::max(width, height);
     std::vector<int> v(static_cast<size_t>(longest) + 1);
-    std::vector<float> z(static_cast<size_t>(longest) + 2), f(static_cast<size_t>(longest)),
-        d(static_cast<size_t>(longest));
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y)
-            f[size_t(y)] = grid[size_t(y) * size_t(width) + size_t(x)];
-        Transform1D(f.data(), d.data(), height, v, z);
-        for (int y = 0; y < height; ++y)
-            grid[size_t(y) * size_t(width) + size_t(x)] = d[size_t(y)];
+    std::vector<float> z(static_cast<size_t>(longest) + 2), f(static_cast<size_t>(longest));
+    // Columns first, a block of adjacent columns at a time: each row of the block is one cache
+    // line, where a column alone would touch a new line for every pixel.
+    constexpr int Block = 16;
+    std::vector<float> columns(size_t(Block) * size_t(height)), out(static_cast<size_t>(height));
+    for (int x0 = 0; x0 < width; x0 += Block) {
+        const int count = std::min(Block, width - x0);
+        for (int y = 0; y < height; ++y) {
+            const float* row = &grid[size_t(y) * size_t(width) + size_t(x0)];
+            for (int k = 0; k < count; ++k)
+                columns[size_t(k) * size_t(height) + size_t(y)] = row[k];
+        }
+        for (int k = 0; k < count; ++k) {
+            float* column = &columns[size_t(k) * size_t(height)];
+            Transform1D(column, out.data(), height, v, z);
+            std::copy(out.begin(), out.end(), column);
+        }
+        for (int y = 0; y < height; ++y) {
+            float* row = &grid[size_t(y) * size_t(width) + size_t(x0)];
+            for (int k = 0; k < count; ++k)
+                row[k] = columns[size_t(k) * size_t(height) + size_t(y)];
+        }
     }
     for (int y = 0; y < height; ++y) {
         float* row = &grid[size_t(y) * size_t(width)];

@@ -22,8 +22,9 @@ struct RegionMap {
     int height = 0;
     std::vector<int32_t> labelOf;
     std::vector<Segment> segments;
-    // Per pixel: distance from the pixel centre to the nearest pixel of another label, minus a
-    // half pixel (0.5 for a pixel on a boundary); how deep inside its area the pixel lies.
+    // Per pixel: distance from the pixel centre to the nearest pixel of another label, plus a
+    // half pixel (0.5 for a pixel on a boundary); how deep inside its area the pixel lies. Measured
+    // before the last merge of small areas, so a little short next to an area merged in.
     std::vector<float> depth;
     // Areas too small to tap that were merged into a neighbour, and those that became outline.
     int mergedSegments = 0;

@@ -5,67 +5,92 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <unordered_map>
 
 namespace Authoring {
 
 namespace {
+
 constexpr int MergeRounds = 4;
+
+int32_t Find(std::vector<int32_t>& parent, int32_t i) {
+    while (parent[size_t(i)] != i) {
+        parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        i = parent[size_t(i)];
+    }
+    return i;
 }
+
+// Segment radii from a depth map made before the latest merges: a lower bound of the true radius.
+void RadiiFromDepth(const std::vector<int32_t>& labels, const std::vector<float>& depth,
+                    std::vector<Authoring::Segment>& segments) {
+    for (auto& s : segments)
+        s.radius = 0;
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] >= 0) {
+            float& r = segments[size_t(labels[i])].radius;
+            r = std::max(r, depth[i]);
+        }
+}
+
+} // namespace
 
 std::vector<int32_t> RegionSegmenter::Label(const std::vector<int32_t>& classMap, int width, int height,
                                             std::vector<Authoring::Segment>& segments) {
     segments.clear();
     const size_t n = size_t(width) * size_t(height);
     std::vector<int32_t> labels(n);
-    std::vector<uint8_t> seen(n, 0);
-    std::vector<uint32_t> stack;
-    for (size_t start = 0; start < n; ++start) {
-        if (seen[start])
-            continue;
-        const int32_t cls = classMap[start];
-        if (cls < 0) {
-            labels[start] = cls;
-            continue;
+    std::vector<int32_t> parent;
+    // First pass: provisional labels from the left and upper neighbours, joined where both match.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            const int32_t cls = classMap[i];
+            if (cls < 0) {
+                labels[i] = -1;
+                continue;
+            }
+            const bool left = x > 0 && classMap[i - 1] == cls;
+            const bool up = y > 0 && classMap[i - size_t(width)] == cls;
+            if (left && up) {
+                const int32_t a = Find(parent, labels[i - 1]), b = Find(parent, labels[i - size_t(width)]);
+                labels[i] = std::min(a, b);
+                parent[size_t(std::max(a, b))] = std::min(a, b);
+            } else if (left) {
+                labels[i] = labels[i - 1];
+            } else if (up) {
+                labels[i] = labels[i - size_t(width)];
+            } else {
+                labels[i] = int32_t(parent.size());
+                parent.push_back(labels[i]);
+            }
         }
-        const int32_t id = int32_t(segments.size());
-        Authoring::Segment seg;
-        seg.classIndex = cls;
-        seg.minX = width;
-        seg.minRow = height;
-        seg.maxX = -1;
-        seg.maxRow = -1;
-        stack.clear();
-        stack.push_back(uint32_t(start));
-        seen[start] = 1;
-        while (!stack.empty()) {
-            const uint32_t i = stack.back();
-            stack.pop_back();
+    // Second pass: final ids in order of each area's first pixel, and the segment figures.
+    std::vector<int32_t> idOf(parent.size(), -1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            if (classMap[i] < 0) {
+                labels[i] = classMap[i];
+                continue;
+            }
+            const int32_t root = Find(parent, labels[i]);
+            int32_t& id = idOf[size_t(root)];
+            if (id < 0) {
+                id = int32_t(segments.size());
+                Authoring::Segment seg;
+                seg.classIndex = classMap[i];
+                seg.minX = seg.maxX = x;
+                seg.minRow = seg.maxRow = y;
+                segments.push_back(seg);
+            }
             labels[i] = id;
+            Authoring::Segment& seg = segments[size_t(id)];
             ++seg.area;
-            const int x = int(i % uint32_t(width)), y = int(i / uint32_t(width));
             seg.minX = std::min(seg.minX, x);
             seg.maxX = std::max(seg.maxX, x);
-            seg.minRow = std::min(seg.minRow, y);
-            seg.maxRow = std::max(seg.maxRow, y);
-            const auto visit = [&](uint32_t j) {
-                if (!seen[j] && classMap[j] == cls) {
-                    seen[j] = 1;
-                    stack.push_back(j);
-                }
-            };
-            if (x > 0)
-                visit(i - 1);
-            if (x + 1 < width)
-                visit(i + 1);
-            if (y > 0)
-                visit(i - uint32_t(width));
-            if (y + 1 < height)
-                visit(i + uint32_t(width));
+            seg.maxRow = y;
         }
-        segments.push_back(seg);
-    }
     return labels;
 }
 
@@ -83,14 +108,9 @@ std::vector<float> RegionSegmenter::Depths(const std::vector<int32_t>& labels, i
                           labels[i + size_t(width)] != l;
         }
     std::vector<float> depth = DistanceTransform::SquaredDistances(boundary, width, height);
-    std::vector<float> deepest(segments.size(), 0.0f);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         depth[i] = std::sqrt(depth[i]) + 0.5f;
-        if (labels[i] >= 0)
-            deepest[size_t(labels[i])] = std::max(deepest[size_t(labels[i])], depth[i]);
-    }
-    for (size_t s = 0; s < segments.size(); ++s)
-        segments[s].radius = deepest[s];
+    RadiiFromDepth(labels, depth, segments);
     return depth;
 }
 
@@ -101,10 +121,10 @@ RegionMap RegionSegmenter::Segment(const ColorClasses& classes, float minRadius)
     const int w = classes.width, h = classes.height;
     const size_t n = size_t(w) * size_t(h);
     std::vector<int32_t> classMap = classes.classOf;
+    map.labelOf = Label(classMap, w, h, map.segments);
+    map.depth = Depths(map.labelOf, w, h, map.segments);
 
     for (int round = 0;; ++round) {
-        map.labelOf = Label(classMap, w, h, map.segments);
-        map.depth = Depths(map.labelOf, w, h, map.segments);
         std::vector<int32_t> small;
         for (size_t s = 0; s < map.segments.size(); ++s)
             if (map.segments[s].radius < minRadius)
@@ -118,10 +138,13 @@ RegionMap RegionSegmenter::Segment(const ColorClasses& classes, float minRadius)
                 if (map.labelOf[i] >= 0 && map.segments[size_t(map.labelOf[i])].radius < minRadius)
                     classMap[i] = OutlineClass;
             map.segmentsToOutline += int(small.size());
-            continue;
+            map.labelOf = Label(classMap, w, h, map.segments);
+            RadiiFromDepth(map.labelOf, map.depth, map.segments);
+            break;
         }
 
-        std::vector<uint8_t> isSmall(map.segments.size(), 0);
+        const size_t segmentCount = map.segments.size();
+        std::vector<uint8_t> isSmall(segmentCount, 0);
         for (int32_t s : small)
             isSmall[size_t(s)] = 1;
         // Shared border lengths between each small segment and its neighbours (outline = -1).
@@ -143,7 +166,7 @@ RegionMap RegionSegmenter::Segment(const ColorClasses& classes, float minRadius)
                 if (y + 1 < h)
                     count(map.labelOf[i], map.labelOf[i + size_t(w)]);
             }
-        std::vector<std::vector<std::pair<int32_t, int64_t>>> neighbours(map.segments.size());
+        std::vector<std::vector<std::pair<int32_t, int64_t>>> neighbours(segmentCount);
         for (const auto& [k, length] : border)
             neighbours[size_t(k >> 32)].emplace_back(int32_t(uint32_t(k & 0xFFFFFFFFu)), length);
 
@@ -154,41 +177,71 @@ RegionMap RegionSegmenter::Segment(const ColorClasses& classes, float minRadius)
                    : sa.area != sb.area   ? sa.area < sb.area
                                           : a < b;
         });
-        std::vector<int32_t> newClass(map.segments.size());
-        for (size_t s = 0; s < map.segments.size(); ++s)
-            newClass[s] = map.segments[s].classIndex;
+        // Merges join segments in a union-find whose extra last node is the outline; a root's
+        // class is the class of the merged area.
+        const int32_t outlineNode = int32_t(segmentCount);
+        std::vector<int32_t> parent(segmentCount + 1);
+        for (size_t i = 0; i <= segmentCount; ++i)
+            parent[i] = int32_t(i);
+        const auto rootClass = [&](int32_t root) {
+            return root == outlineNode ? OutlineClass : map.segments[size_t(root)].classIndex;
+        };
         for (int32_t s : small) {
-            auto& list = neighbours[size_t(s)];
-            std::sort(list.begin(), list.end());
+            const int32_t own = Find(parent, s);
+            if (own == outlineNode)
+                continue;
+            // Border lengths per merged area (several neighbours may already be one area).
+            std::vector<std::pair<int32_t, int64_t>> byRoot;
+            for (auto [other, length] : neighbours[size_t(s)]) {
+                const int32_t root = other >= 0 ? Find(parent, other) : outlineNode;
+                if (root == own)
+                    continue;
+                auto it = std::find_if(byRoot.begin(), byRoot.end(),
+                                       [&](const auto& e) { return e.first == root; });
+                if (it == byRoot.end())
+                    byRoot.emplace_back(root, length);
+                else
+                    it->second += length;
+            }
+            std::sort(byRoot.begin(), byRoot.end());
             int64_t longest = 0;
-            for (auto [other, length] : list)
+            for (auto [root, length] : byRoot)
                 longest = std::max(longest, length);
-            const LABColor own = classes.LabOf(map.segments[size_t(s)].classIndex);
-            int32_t target = OutlineClass;
+            const LABColor lab = classes.LabOf(rootClass(own));
+            int32_t target = outlineNode;
             float best = 3.4e38f;
-            for (auto [other, length] : list) {
+            for (auto [root, length] : byRoot) {
                 if (length * 4 < longest)
                     continue;
-                const int32_t cls = other >= 0 ? newClass[size_t(other)] : OutlineClass;
-                const float d = ColorClassifier::DistanceSquared(own, classes.LabOf(cls));
+                const float d = ColorClassifier::DistanceSquared(lab, classes.LabOf(rootClass(root)));
                 if (d < best) {
                     best = d;
-                    target = other;
+                    target = root;
                 }
             }
-            newClass[size_t(s)] = target >= 0 ? newClass[size_t(target)] : OutlineClass;
-            if (target >= 0) {
-                map.segments[size_t(target)].radius =
-                    std::max(map.segments[size_t(target)].radius, map.segments[size_t(s)].radius);
+            parent[size_t(own)] = target;
+            if (target == outlineNode) {
+                ++map.segmentsToOutline;
+            } else {
                 ++map.mergedSegments;
                 map.mergedPixels += map.segments[size_t(s)].area;
-            } else {
-                ++map.segmentsToOutline;
+                auto& t = map.segments[size_t(target)];
+                t.radius = std::max(t.radius, map.segments[size_t(s)].radius);
             }
         }
-        for (size_t i = 0; i < n; ++i)
-            if (map.labelOf[i] >= 0 && isSmall[size_t(map.labelOf[i])])
-                classMap[i] = newClass[size_t(map.labelOf[i])];
+        for (size_t i = 0; i < n; ++i) {
+            const int32_t l = map.labelOf[i];
+            if (l >= 0 && isSmall[size_t(l)])
+                classMap[i] = rootClass(Find(parent, l));
+        }
+        map.labelOf = Label(classMap, w, h, map.segments);
+        // The depths from before the merge are a lower bound; recompute them only when that bound
+        // still finds a segment too small.
+        RadiiFromDepth(map.labelOf, map.depth, map.segments);
+        if (std::none_of(map.segments.begin(), map.segments.end(),
+                         [&](const Authoring::Segment& s) { return s.radius < minRadius; }))
+            break;
+        map.depth = Depths(map.labelOf, w, h, map.segments);
     }
     return map;
 }
