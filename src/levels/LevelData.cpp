@@ -35,6 +35,17 @@ void LevelData::ReadDescriptor() {
     std::optional<std::string> text = Engine::Resources::ReadText(levelFile);
     if (!text)
         LogError(Format("[LevelData] Level descriptor resource {0} is missing.", levelFile));
+    ApplyDescriptor(text);
+}
+
+void LevelData::SetDescriptorText(std::string_view text) {
+    if (levelFileParsed)
+        return;
+    levelFileParsed = true;
+    ApplyDescriptor(std::string(text));
+}
+
+void LevelData::ApplyDescriptor(const std::optional<std::string>& text) {
     // Split at every line feed and nowhere else: a carriage return stays part of its piece.
     std::vector<std::string> pieces;
     std::string_view rest = text ? std::string_view(*text) : std::string_view();

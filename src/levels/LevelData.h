@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Cobaltine::Tintwork {
 
@@ -37,6 +39,9 @@ public:
     const std::string& ResourcesPath();
     // Reads the descriptor unless it was read already; never reads it twice.
     void ReadDescriptor();
+    // Takes the descriptor from text instead of the packaged resource (a level previewed from a
+    // file on disk); the same rules apply. Does nothing once the descriptor was read.
+    void SetDescriptorText(std::string_view text);
     // The descriptor gave a second line, so the level file can be located. A level without one
     // cannot be loaded.
     bool HasResourcesPath();
@@ -60,6 +65,8 @@ private:
     int32_t coinsToAward;
     bool locked;
     int32_t coinsToUnlock;
+    void ApplyDescriptor(const std::optional<std::string>& text);
+
     bool levelFileParsed = false;
     bool hasResourcesPath = false;
     std::string id;

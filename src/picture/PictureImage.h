@@ -8,7 +8,7 @@
 // Mesh positions are the image rect's local space: picture pixel (0, 0) lands on the rect's
 // bottom-left corner because the rect is exactly the picture's pixel size (the creator fills it).
 // The mesh is rebuilt only on request (SetVerticesDirty); panning and zooming never rebuild it.
-#include "engine/ui/Graphic.h"
+#include "engine/gfx/RawImage.h"
 #include "levels/LevelData.h"
 #include "levels/Region.h"
 
@@ -16,7 +16,7 @@
 
 namespace Cobaltine::Tintwork {
 
-class PictureImage : public Engine::Graphic {
+class PictureImage : public Engine::RawImage {
 public:
     // Stores the values, clears the selected colour, enables the image and requests a rebuild.
     // regions must stay valid while the image is set up (they belong to the level's parsed file).

@@ -1,0 +1,92 @@
+#pragma once
+// The gameplay picture view: builds the picture objects inside the pan-and-zoom surface's content
+// once, shows the active level fitted into the content, fills the uncoloured regions of the selected
+// colour with the pattern texture, shows the colour numbers (more of them as the player zooms in),
+// turns taps into picture pixels and zooms to a region for a hint. What a tapped pixel means is the
+// caller's business (OnPixelClicked).
+//
+// Object tree inside the surface's content:
+//   picture_container     centred; sized to the picture's pixel size and scaled to fit; its local
+//                         units are picture pixels with the pivot at the picture's centre, so picture
+//                         pixel (x, y) is container-local (x - width/2, y - height/2)
+//     picture_creator     fills the container; the PictureCreator
+//     color_numbers_text  fills the container with its pivot at (0, 0); the ColorNumbersText
+#include "common/Callback.h"
+#include "common/Types.h"
+#include "engine/Component.h"
+
+#include <string>
+
+namespace Engine {
+class Camera;
+class GameObject;
+class RectTransform;
+class Texture;
+} // namespace Engine
+
+namespace Cobaltine::Tintwork {
+
+class ColorNumbersText;
+class PictureCreator;
+class PictureScrollArea;
+struct Region;
+
+class PictureArea : public Engine::Component {
+public:
+    using PixelClickedHandler = Callback<int, int>;
+
+    // --- configuration (set before Initialize) ---
+    PictureScrollArea* pictureScrollArea = nullptr; // observer: the surface whose content holds the picture
+    float edgePadding = 0;                          // content units kept free on every side when fitting
+    float maxScale = 1;                             // added to the fitting zoom to give the maximum zoom
+    Engine::Texture* regionBackground = nullptr;    // observer: the selected-region pattern
+    float borderSize = 1;                           // picture pixels; 0 or less: no border
+    RgbaColor borderColor = RgbaColor::White();
+    std::string numberTextFont = "fonts/Quicksand-Bold.ttf"; // resource path; must contain the ten digits
+    RgbaColor numberTextColor = RgbaColor::White();
+    float maxNumberSize = 100, minNumberSize = 10;
+    float digitSpacing = 0, numberPadding = 0;
+    float numberStartAppearing = 0, numberEndAppearing = 0;
+
+    // Receives tapped pixels (picture pixel space).
+    PixelClickedHandler OnPixelClicked;
+
+    // Once: finds the canvas camera, builds the objects, subscribes to the surface.
+    void Initialize();
+    // Shows the active level with colorIndex selected; stays hidden when no level is active.
+    void Setup(int selectedColorIndex);
+    void Clear();
+    void SetSelectedRegion(int colorIndex);
+    // Animates the view to centre the region's number point at the maximum zoom.
+    void ZoomInOnRegion(const Region& region);
+    void NotifyRegionColored();
+    // Zooms back to the minimum zoom and switches touch off until the next Setup/Clear.
+    void NotifyLevelCompleted();
+
+    PictureCreator* GetPictureCreator() const { return pictureCreator; }
+    ColorNumbersText* GetColorNumbersText() const { return colorNumbersText; }
+    Engine::RectTransform* PictureContainer() const { return pictureContainer; }
+    // The screen point (y-up pixels) where the centre of picture pixel (x, y) is drawn now.
+    Vec2 PixelToScreen(int x, int y) const;
+
+    // The fitting of a picture into a container: min(cw / iw, ch / ih, 1).
+    static float Fit(float containerWidth, float containerHeight, float imageWidth, float imageHeight);
+    // maxScale + (1 / fit when fit < 1, otherwise -fit).
+    static float MaxZoomFor(float maxScale, float fit);
+
+private:
+    void CreatePictureObjects();
+    Engine::GameObject& CreateContainerObj(const char* containerName, Engine::GameObject& parent);
+    void ResetPictureContainer();
+    void UpdateColorNumbersText();
+    void OnPictureAreaClicked(Vec2 screenPosition);
+    void OnPictureAreaZoomed(Vec2 scale);
+
+    bool initialized = false;
+    Engine::RectTransform* pictureContainer = nullptr; // created, owned by the scene tree
+    PictureCreator* pictureCreator = nullptr;
+    ColorNumbersText* colorNumbersText = nullptr;
+    const Engine::Camera* canvasCamera = nullptr;
+};
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,295 @@
+#include "picture/PicturePreview.h"
+
+#include "common/Log.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/gfx/Outline.h"
+#include "engine/gfx/Text.h"
+#include "engine/gfx/Texture.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ClipMask.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+#include "game/GameManager.h"
+#include "levels/LevelFileParser.h"
+#include "picture/PictureArea.h"
+#include "picture/PictureScrollArea.h"
+#include "picture/SelectionPattern.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Cobaltine::Tintwork {
+namespace fs = std::filesystem;
+
+namespace {
+// Layout in canvas units of a 1080 x 1920 reference screen.
+constexpr float TopBarHeight = 150;
+constexpr float PaletteHeight = 300;
+constexpr float SwatchSize = 96;
+const RgbaColor PageColor = RgbaColor::FromBytes(246, 241, 234);
+const RgbaColor InkColor = RgbaColor::FromBytes(58, 52, 72);
+const RgbaColor AccentColor = RgbaColor::FromBytes(255, 143, 107);
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path) {
+    auto text = Engine::Storage::ReadFile(path.string());
+    if (!text)
+        return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+Engine::RectTransform& Stretch(Engine::GameObject& object, Vec2 offsetMin = {}, Vec2 offsetMax = {}) {
+    Engine::RectTransform& rect = Engine::UIObject::RectOf(object);
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetOffsetMin(offsetMin);
+    rect.SetOffsetMax(offsetMax);
+    return rect;
+}
+
+Engine::Text& AddText(Engine::GameObject& parent, const char* name, const std::string& text, float size,
+                      RgbaColor color) {
+    Engine::GameObject& object = Engine::UIObject::Create(name, parent);
+    Stretch(object);
+    auto& label = object.AddComponent<Engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetAlignment(Engine::TextAnchor::MiddleCenter);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+float Luminance(RgbaColor c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+} // namespace
+
+std::unique_ptr<LevelData> PicturePreview::OpenLevel(const std::string& path, std::string& error) {
+    std::unique_ptr<LevelData> level;
+    std::optional<std::vector<uint8_t>> bytes;
+    const fs::path file(path);
+    if (path.find('/') == std::string::npos && !file.has_extension() &&
+        Engine::Resources::Exists("levels/" + path + ".txt")) {
+        // A level of the packaged catalogue by id.
+        level = std::make_unique<LevelData>("levels/" + path + ".txt");
+        if (level->HasResourcesPath())
+            bytes = Engine::Resources::ReadBytes(level->ResourcesPath() + "_bytes");
+    } else if (file.extension() == ".txt") {
+        auto text = Engine::Storage::ReadFile(path);
+        if (!text) {
+            error = "cannot read the level descriptor " + path;
+            return nullptr;
+        }
+        level = std::make_unique<LevelData>(path);
+        level->SetDescriptorText(*text);
+        if (!level->HasResourcesPath()) {
+            error = "the level descriptor " + path + " has no second line (the level file's path)";
+            return nullptr;
+        }
+        // The binary sits beside the descriptor in the packaged layout ("levels/<id>_bytes").
+        const std::string resourcePath = level->ResourcesPath();
+        const fs::path dir = file.parent_path();
+        for (const fs::path& candidate : {dir / (fs::path(resourcePath).filename().string() + "_bytes"),
+                                          dir.parent_path() / (resourcePath + "_bytes")}) {
+            if ((bytes = ReadFileBytes(candidate)))
+                break;
+        }
+        if (!bytes)
+            bytes = Engine::Resources::ReadBytes(resourcePath + "_bytes");
+    } else {
+        std::string id = file.filename().string();
+        if (id.size() > 6 && id.ends_with("_bytes"))
+            id.resize(id.size() - 6);
+        bytes = ReadFileBytes(file);
+        level = std::make_unique<LevelData>(path);
+        level->SetDescriptorText(id + "\nlevels/" + id);
+    }
+    if (!bytes) {
+        error = "cannot find the level file for " + path;
+        return nullptr;
+    }
+    LevelFileParseResult parsed = LevelFileParser::Parse(*bytes);
+    if (!parsed.Ok()) {
+        error = "the level file for " + path + " does not parse: " + parsed.error;
+        return nullptr;
+    }
+    level->SetLevelFileData(std::move(parsed.data));
+    return level;
+}
+
+PicturePreview& PicturePreview::Build(Engine::Scene& scene, std::unique_ptr<LevelData> level) {
+    if (!Engine::EventSystem::Current())
+        scene.CreateObject("events").AddComponent<Engine::EventSystem>();
+    Engine::GameObject& root = scene.CreateObject("preview");
+    auto& preview =
+        root.AddConfigured<PicturePreview>([&](PicturePreview& p) { p.level = std::move(level); });
+    preview.BuildInterface();
+    return preview;
+}
+
+void PicturePreview::BuildInterface() {
+    Engine::Scene& scene = GetScene();
+    game = GameManager::Exists() ? GameManager::Instance()
+                                 : &scene.CreateObject("game").AddComponent<GameManager>();
+    game->SetActiveLevelData(level.get());
+    const LevelFileData& file = *level->LevelFileData();
+    SelectionPattern::EnsureCovers(pattern, file.imageWidth, file.imageHeight);
+
+    Engine::Canvas& canvas = Engine::UIObject::CreateCanvas(scene, "preview_canvas");
+    canvas.SetMatchWidthOrHeight(0.5f);
+    Engine::GameObject& page = Engine::UIObject::Create("page", canvas.Object());
+    Stretch(page);
+    auto& pageImage = page.AddComponent<Engine::UIImage>();
+    pageImage.SetColor(PageColor);
+    pageImage.SetRaycastTarget(false);
+
+    // The picture: a clipped viewport between the bars, with a transparent graphic to catch input.
+    Engine::GameObject& viewport = Engine::UIObject::Create("picture_viewport", page);
+    Stretch(viewport, {0, PaletteHeight}, {0, -TopBarHeight});
+    viewport.AddComponent<Engine::Graphic>().SetColor(RgbaColor::Clear());
+    viewport.AddComponent<Engine::ClipMask>();
+    Engine::GameObject& content = Engine::UIObject::Create("picture_content", viewport);
+    Stretch(content);
+    surface = &viewport.AddComponent<PictureScrollArea>();
+    surface->SetContent(&Engine::UIObject::RectOf(content));
+    surface->SetDelayTillDrag(0);
+    area = &viewport.AddConfigured<PictureArea>([&](PictureArea& a) {
+        a.pictureScrollArea = surface;
+        a.edgePadding = 24;
+        a.maxScale = 7; // a picture that fits at its own size zooms to 6x
+        a.regionBackground = pattern.get();
+        a.borderSize = 3;
+        a.borderColor = InkColor;
+        a.numberTextColor = RgbaColor::FromBytes(92, 86, 108);
+        a.maxNumberSize = 60;
+        a.minNumberSize = 8;
+        a.numberStartAppearing = 1;
+        a.numberEndAppearing = 0.5f;
+    });
+    area->Initialize();
+    area->OnPixelClicked.Add([this](int x, int y) { OnPixel(x, y); });
+
+    // Top bar: the level's id, the finished banner and the hint button.
+    Engine::GameObject& top = Engine::UIObject::Create("top_bar", page);
+    Engine::RectTransform& topRect = Engine::UIObject::RectOf(top);
+    topRect.SetAnchors({0, 1}, {1, 1});
+    topRect.SetPivot({0.5f, 1});
+    topRect.SetSizeDelta({0, TopBarHeight});
+    AddText(top, "title", level->Id(), 54, InkColor);
+    banner = &AddText(top, "finished_banner", "Finished!", 64, AccentColor);
+    banner->Object().SetActive(false);
+    Engine::GameObject& hint = Engine::UIObject::Create("hint_button", top);
+    Engine::RectTransform& hintRect = Engine::UIObject::RectOf(hint);
+    hintRect.SetAnchors({1, 0.5f}, {1, 0.5f});
+    hintRect.SetPivot({1, 0.5f});
+    hintRect.SetAnchoredPosition({-30, 0});
+    hintRect.SetSizeDelta({190, 96});
+    auto& hintImage = hint.AddComponent<Engine::UIImage>();
+    hintImage.SetColor(AccentColor);
+    hintImage.SetCornerRadius(48);
+    hint.AddComponent<Engine::Button>().OnClick().Add([this] { UseHint(); });
+    AddText(hint, "label", "Hint", 44, RgbaColor::White());
+
+    // Palette: one round swatch per colour, numbered as in the picture.
+    Engine::GameObject& palette = Engine::UIObject::Create("palette", page);
+    Engine::RectTransform& paletteRect = Engine::UIObject::RectOf(palette);
+    paletteRect.SetAnchors({0, 0}, {1, 0});
+    paletteRect.SetPivot({0.5f, 0});
+    paletteRect.SetSizeDelta({0, PaletteHeight});
+    auto& grid = palette.AddComponent<Engine::GridLayoutGroup>();
+    const int columns = std::clamp(int(file.colors.size()), 1, 9);
+    grid.SetColumnCount(columns);
+    grid.SetCellSize({SwatchSize + 14, SwatchSize + 14});
+    grid.SetSpacing({12, 12});
+    grid.SetChildAlignment({0.5f, 0.5f});
+    for (size_t i = 0; i < file.colors.size(); ++i) {
+        Engine::GameObject& cell = Engine::UIObject::Create("swatch_" + std::to_string(i + 1), palette);
+        Swatch swatch;
+        swatch.ring = &cell.AddComponent<Engine::UIImage>();
+        swatch.ring->SetShape(Engine::UIImage::Shape::Circle);
+        swatch.ring->SetColor(InkColor);
+        Engine::GameObject& dot = Engine::UIObject::Create("colour", cell);
+        Stretch(dot, {7, 7}, {-7, -7});
+        auto& dotImage = dot.AddComponent<Engine::UIImage>();
+        dotImage.SetShape(Engine::UIImage::Shape::Circle);
+        dotImage.SetColor(file.colors[i]);
+        swatch.button = &cell.AddComponent<Engine::Button>();
+        swatch.button->OnClick().Add([this, i] { SelectColor(int(i)); });
+        swatch.label = &AddText(dot, "number", std::to_string(i + 1), 40,
+                                Luminance(file.colors[i]) > 0.55f ? InkColor : RgbaColor::White());
+        swatches.push_back(swatch);
+    }
+    grid.Rebuild();
+}
+
+void PicturePreview::OnFirstFrame() {
+    area->Setup(selectedColor);
+    RefreshPalette();
+}
+
+void PicturePreview::OnDestroy() {
+    if (game && GameManager::Exists() && game->ActiveLevelData() == level.get())
+        game->SetActiveLevelData(nullptr);
+    if (area)
+        area->Clear(); // the images reference the level, which goes with this component
+}
+
+void PicturePreview::SelectColor(int colorIndex) {
+    if (colorIndex < 0 || size_t(colorIndex) >= swatches.size())
+        return;
+    selectedColor = colorIndex;
+    area->SetSelectedRegion(colorIndex);
+    RefreshPalette();
+}
+
+void PicturePreview::UseHint() {
+    if (finished)
+        return;
+    const int index = level->GetSmallestUncoloredRegion(selectedColor);
+    if (index >= 0)
+        area->ZoomInOnRegion(level->LevelFileData()->regions[size_t(index)]);
+}
+
+void PicturePreview::OnPixel(int x, int y) {
+    bool completed = false, hint = false, coins = false;
+    if (!game->TryColorRegion(x, y, selectedColor, completed, hint, coins))
+        return;
+    area->NotifyRegionColored();
+    if (completed) {
+        finished = true;
+        area->NotifyLevelCompleted();
+        banner->Object().SetActive(true);
+    }
+    RefreshPalette();
+}
+
+void PicturePreview::RefreshPalette() {
+    for (size_t i = 0; i < swatches.size(); ++i) {
+        const bool complete = level->IsColorComplete(int(i));
+        const bool selected = int(i) == selectedColor;
+        swatches[i].ring->SetColor(selected ? AccentColor : (complete ? PageColor : InkColor));
+        swatches[i].label->SetText(complete ? "" : std::to_string(i + 1));
+    }
+    if (finished) {
+        // The title gives way to the banner.
+        if (Engine::GameObject* title = banner->Object().Parent()->Find("title"))
+            title->SetActive(false);
+    }
+}
+
+Vec2 PicturePreview::PictureToScreen(int x, int y) const {
+    return area->PixelToScreen(x, y);
+}
+
+Engine::Button* PicturePreview::PaletteButton(int colorIndex) const {
+    return colorIndex >= 0 && size_t(colorIndex) < swatches.size() ? swatches[size_t(colorIndex)].button
+                                                                   : nullptr;
+}
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,39 @@
+#include "picture/SelectionPattern.h"
+
+#include "engine/gfx/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Cobaltine::Tintwork {
+
+std::unique_ptr<Engine::Texture> SelectionPattern::Create(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    auto texture = std::make_unique<Engine::Texture>(width, height, Engine::TextureFormat::Rgb24);
+    Engine::Image& pixels = texture->MutablePixels();
+    const Engine::Rgba8 light{236, 236, 242, 255}, dark{196, 198, 212, 255};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance along the stripe normal, smoothed over one texel at each edge.
+            const float phase = std::fmod(float(x + y), float(Period)) / float(Period);
+            const float band =
+                std::clamp(std::fabs(phase - 0.5f) * 4 - 0.5f, 0.0f, 1.0f); // 0 dark .. 1 light
+            auto mix = [band](uint8_t a, uint8_t b) { return uint8_t(std::lround(b + (a - b) * band)); };
+            pixels.SetPixel(x, y, {mix(light.r, dark.r), mix(light.g, dark.g), mix(light.b, dark.b), 255});
+        }
+    }
+    texture->SetName("selection-pattern");
+    texture->Apply();
+    return texture;
+}
+
+void SelectionPattern::EnsureCovers(std::unique_ptr<Engine::Texture>& texture, int width, int height) {
+    if (texture && texture->Width() >= width && texture->Height() >= height)
+        return;
+    const int w = std::max(width, texture ? texture->Width() : 0);
+    const int h = std::max(height, texture ? texture->Height() : 0);
+    texture = Create(w, h);
+}
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,211 @@
+#include "picture/PictureArea.h"
+
+#include "PictureFixture.h"
+#include "engine/Scene.h"
+#include "engine/gfx/Outline.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Display.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+#include "game/GameManager.h"
+#include "picture/ColorNumbersText.h"
+#include "picture/PictureCreator.h"
+#include "picture/PictureImage.h"
+#include "picture/PictureScrollArea.h"
+
+#include <gtest/gtest.h>
+
+using namespace PictureTest;
+
+TEST(PictureAreaFit, PictureIsFittedButNeverEnlarged) {
+    // 2048 x 2048 in a 1000 x 1200 content with edgePadding 20: container 960 x 1160.
+    const float fit = PictureArea::Fit(960, 1160, 2048, 2048);
+    EXPECT_FLOAT_EQ(fit, 0.46875f);
+    EXPECT_NEAR(PictureArea::MaxZoomFor(1, fit), 1 + 2.13333f, 1e-4);
+    // 500 x 400 in a larger content fits at its own size; the maximum zoom is maxScale - 1.
+    EXPECT_FLOAT_EQ(PictureArea::Fit(960, 1160, 500, 400), 1.0f);
+    EXPECT_FLOAT_EQ(PictureArea::MaxZoomFor(3, 1), 2.0f);
+}
+
+namespace {
+// A 1000 x 1200 viewport whose content holds a 200 x 100 picture with a 2 x 1 grid of regions.
+struct AreaFixture : ::testing::Test {
+    ResourceRoot resources;
+    Engine::Scene scene;
+    Engine::FixedClock clock{0.1};
+    PictureScrollArea* surface = nullptr;
+    PictureArea* area = nullptr;
+    GameManager* game = nullptr;
+    std::unique_ptr<LevelData> level;
+    Engine::Texture pattern{256, 256};
+    std::vector<std::pair<int, int>> pixels;
+
+    void SetUp() override {
+        Engine::Display::SetSize(1000, 1200);
+        auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
+        canvas.SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
+        auto& viewport = Engine::UIObject::Create("viewport", canvas.Object());
+        Engine::UIObject::RectOf(viewport).SetAnchors({0, 0}, {1, 1});
+        Engine::UIObject::RectOf(viewport).SetSizeDelta({0, 0});
+        auto& content = Engine::UIObject::Create("content", viewport);
+        Engine::UIObject::RectOf(content).SetSizeDelta({1000, 1200});
+        surface = &viewport.AddComponent<PictureScrollArea>();
+        surface->SetContent(&Engine::UIObject::RectOf(content));
+        game = &scene.CreateObject("game").AddComponent<GameManager>();
+
+        LevelFileData file;
+        file.imageWidth = 200;
+        file.imageHeight = 100;
+        file.colors = {RgbaColor(1, 0, 0), RgbaColor(0, 1, 0)};
+        file.regions = {RectRegion(0, 0, 2, 2, 98, 98), RectRegion(1, 1, 102, 2, 198, 98)};
+        level = resources.Level("area", std::move(file));
+        game->SetActiveLevelData(level.get());
+
+        area = &viewport.AddConfigured<PictureArea>([&](PictureArea& a) {
+            a.pictureScrollArea = surface;
+            a.edgePadding = 100;
+            a.maxScale = 2;
+            a.regionBackground = &pattern;
+        });
+        area->Initialize();
+        area->OnPixelClicked.Add([this](int x, int y) { pixels.push_back({x, y}); });
+        scene.Step(clock);
+    }
+    void TearDown() override { Engine::Display::Reset(); }
+    void Tap(Vec2 screen) {
+        surface->HandlePointerDown(0, screen);
+        surface->HandlePointerUp(0, screen);
+    }
+};
+} // namespace
+
+TEST_F(AreaFixture, SetupFitsTheActiveLevelAndBuildsItsImages) {
+    area->Setup(0);
+    Engine::RectTransform* container = area->PictureContainer();
+    EXPECT_TRUE(container->Object().ActiveSelf());
+    EXPECT_EQ(container->Size(), (Vec2{200, 100}));
+    EXPECT_FLOAT_EQ(container->LocalScale().x, 1.0f) << "container 800 x 1000 holds 200 x 100 unscaled";
+    EXPECT_FLOAT_EQ(surface->MaxZoom(), 1.0f);
+    ASSERT_EQ(area->GetPictureCreator()->PictureImages().size(), 2u);
+    EXPECT_EQ(area->GetPictureCreator()->PictureImages()[1]->SelectedColorIndex(), 0);
+    EXPECT_TRUE(area->GetColorNumbersText()->Enabled());
+    EXPECT_NE(container->Object().GetComponent<Engine::Outline>(), nullptr);
+}
+
+TEST_F(AreaFixture, TapsBecomePicturePixelsWithTheTopAndRightEdgesOutside) {
+    area->Setup(0);
+    // Container centred on the screen at (500, 600): picture (0, 0) is screen (400, 550).
+    struct Case {
+        Vec2 screen;
+        bool inside;
+        int x, y;
+    } cases[] = {
+        {{400, 550}, true, 0, 0},           {{400.5f, 550.9f}, true, 0, 0}, {{599.9f, 649.9f}, true, 199, 99},
+        {{600, 600}, false, 0, 0},          {{500, 650}, false, 0, 0},      {{399.9f, 600}, false, 0, 0},
+        {{450.25f, 575.75f}, true, 50, 25},
+    };
+    for (const Case& c : cases) {
+        pixels.clear();
+        Tap(c.screen);
+        if (!c.inside) {
+            EXPECT_TRUE(pixels.empty()) << c.screen.x << "," << c.screen.y;
+            continue;
+        }
+        ASSERT_EQ(pixels.size(), 1u) << c.screen.x << "," << c.screen.y;
+        EXPECT_EQ(pixels[0], std::make_pair(c.x, c.y)) << c.screen.x << "," << c.screen.y;
+    }
+}
+
+TEST_F(AreaFixture, TapsMapToTheSamePixelAtEveryZoomAndPan) {
+    // A large content, so it can be panned and zoomed freely.
+    surface->Content()->SetSizeDelta({4000, 4000});
+    area->Setup(-1);
+    surface->SetMaxZoom(6);
+    const std::pair<int, int> probes[] = {{0, 0}, {17, 83}, {150, 40}, {199, 99}};
+    const float zooms[] = {1, 1.7f, 3, 5.5f};
+    const Vec2 pans[] = {{0, 0}, {120, -80}, {-300, 260}};
+    for (float z : zooms)
+        for (Vec2 pan : pans) {
+            surface->SetCurrentZoom(z);
+            surface->Content()->SetAnchoredPosition(pan);
+            for (auto [x, y] : probes) {
+                pixels.clear();
+                Tap(area->PixelToScreen(x, y));
+                ASSERT_EQ(pixels.size(), 1u);
+                EXPECT_EQ(pixels[0], std::make_pair(x, y))
+                    << "zoom " << z << " pan " << pan.x << "," << pan.y;
+            }
+        }
+}
+
+TEST_F(AreaFixture, CompletionZoomsOutAndIgnoresTapsUntilTheNextSetup) {
+    area->Setup(0);
+    surface->SetCurrentZoom(1);
+    area->NotifyLevelCompleted();
+    EXPECT_TRUE(surface->DisableTouch());
+    scene.StepFrames(clock, 6);
+    Tap(area->PixelToScreen(10, 10));
+    EXPECT_TRUE(pixels.empty());
+    area->Setup(0);
+    Tap(area->PixelToScreen(10, 10));
+    EXPECT_EQ(pixels.size(), 1u);
+}
+
+TEST_F(AreaFixture, ZoomInOnRegionCentresItsNumberAtTheMaximumZoom) {
+    surface->Content()->SetSizeDelta({4000, 4000});
+    area->Setup(0);
+    surface->SetMaxZoom(4);
+    const Region& region = level->LevelFileData()->regions[1];
+    area->ZoomInOnRegion(region);
+    scene.StepFrames(clock, 6);
+    EXPECT_FLOAT_EQ(surface->CurrentZoom(), 4.0f);
+    const Vec2 number = area->PixelToScreen(region.numberX, region.numberY);
+    EXPECT_NEAR(number.x, 500 + 0.5f * 4, 1e-2);
+    EXPECT_NEAR(number.y, 600 + 0.5f * 4, 1e-2);
+}
+
+TEST_F(AreaFixture, NumbersAppearAsTheZoomGrows) {
+    area->maxNumberSize = 100;
+    area->minNumberSize = 10;
+    area->numberStartAppearing = 1;
+    area->numberEndAppearing = 0;
+    area->maxScale = 4; // a picture at its own size: maximum zoom 4 - 1 = 3
+    surface->Content()->SetSizeDelta({4000, 4000});
+    area->Setup(0);
+    auto* numbers = area->GetColorNumbersText();
+    EXPECT_FLOAT_EQ(numbers->MinSizeToShow(), 100) << "at the minimum zoom only the largest show";
+    surface->HandleScroll({500, 600}, 100); // to the maximum zoom
+    EXPECT_FLOAT_EQ(numbers->MinSizeToShow(), 10);
+    surface->HandleScroll({500, 600}, -100);
+    EXPECT_FLOAT_EQ(numbers->MinSizeToShow(), 100);
+}
+
+TEST_F(AreaFixture, APictureThatCannotZoomShowsEveryNumber) {
+    area->numberStartAppearing = 1;
+    area->numberEndAppearing = 0;
+    area->Setup(0); // maxScale 2 at fit 1: maximum zoom 1, no zoom range
+    EXPECT_FLOAT_EQ(area->GetColorNumbersText()->MinSizeToShow(), area->minNumberSize);
+}
+
+TEST_F(AreaFixture, NoActiveLevelLeavesThePictureHidden) {
+    game->SetActiveLevelData(nullptr);
+    area->Setup(0);
+    EXPECT_FALSE(area->PictureContainer()->Object().ActiveSelf());
+}
+
+TEST(PictureAreaBorder, BorderSizeZeroAddsNoBorderGraphic) {
+    Engine::Scene scene;
+    auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
+    auto& viewport = Engine::UIObject::Create("viewport", canvas.Object());
+    auto& content = Engine::UIObject::Create("content", viewport);
+    auto& surface = viewport.AddComponent<PictureScrollArea>();
+    surface.SetContent(&Engine::UIObject::RectOf(content));
+    auto& area = viewport.AddConfigured<PictureArea>([&](PictureArea& a) {
+        a.pictureScrollArea = &surface;
+        a.borderSize = 0;
+    });
+    area.Initialize();
+    EXPECT_EQ(area.PictureContainer()->Object().GetComponent<Engine::Graphic>(), nullptr);
+    EXPECT_EQ(area.PictureContainer()->Object().GetComponent<Engine::Outline>(), nullptr);
+}

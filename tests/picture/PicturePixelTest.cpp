@@ -1,0 +1,112 @@
+// The picture as the player sees it: drawn by the software renderer, probed at screen pixels, and
+// tapped through the real input path.
+#include "PictureFixture.h"
+#include "engine/sdl/HeadlessApp.h"
+#include "picture/PictureArea.h"
+#include "picture/PicturePreview.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace PictureTest;
+using Engine::Rgba8;
+
+namespace {
+
+// A 200 x 100 picture: region A (colour 0) on the left, region B (colour 1) on the right, a black
+// gap of 7 pixels between them and 4 around. B's number is large enough to show at zoom 1.
+LevelFileData TwoRegions() {
+    LevelFileData file;
+    file.imageWidth = 200;
+    file.imageHeight = 100;
+    file.colors = {RgbaColor::FromBytes(230, 80, 80), RgbaColor::FromBytes(70, 130, 220)};
+    file.regions = {RectRegion(0, 0, 4, 4, 96, 96), RectRegion(1, 1, 104, 4, 196, 96)};
+    file.regions[1].numberSize = 80;
+    file.regions[0].numberSize = 20; // hidden at zoom 1
+    return file;
+}
+
+bool Near(Rgba8 a, Rgba8 b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+struct PixelFixture : ::testing::Test {
+    ResourceRoot resources;
+    std::unique_ptr<Engine::HeadlessApp> app;
+    PicturePreview* preview = nullptr;
+
+    void SetUp() override {
+        std::filesystem::create_directories(resources.dir + "/fonts");
+        std::filesystem::copy_file("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+                                   resources.dir + "/fonts/Quicksand-Bold.ttf");
+        app = std::make_unique<Engine::HeadlessApp>(540, 960);
+        ASSERT_TRUE(app->Ok());
+        preview = &PicturePreview::Build(app->GetScene(), resources.Level("pixels", TwoRegions()));
+        app->Step(3);
+    }
+    // Screenshot pixel (top-left origin) where picture pixel (x, y) is drawn.
+    std::pair<int, int> Screen(int x, int y) {
+        const Vec2 p = preview->PictureToScreen(x, y);
+        return {int(std::floor(p.x)), app->Height() - 1 - int(std::floor(p.y))};
+    }
+    Rgba8 PictureProbe(int x, int y) {
+        auto [sx, sy] = Screen(x, y);
+        return app->Capture().GetPixel(sx, sy);
+    }
+    void TapPicture(int x, int y) {
+        const Vec2 p = preview->PictureToScreen(x, y);
+        app->Tap(p.x, float(app->Height()) - p.y);
+        app->Step(2);
+    }
+    // Pixels of the frame inside the picture rect [x0, x1) x [y0, y1) that are not near colour c.
+    int CountNot(Rgba8 c, int x0, int y0, int x1, int y1, int tolerance = 40) {
+        Engine::Image frame = app->Capture();
+        auto [ax, ay] = Screen(x0, y1 - 1);
+        auto [bx, by] = Screen(x1 - 1, y0);
+        int n = 0;
+        for (int sy = ay; sy <= by; ++sy)
+            for (int sx = ax; sx <= bx; ++sx)
+                n += !Near(frame.GetPixel(sx, sy), c, tolerance);
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(PixelFixture, GapsAreBlackUncolouredRegionsWhiteAndTheSelectedColourShowsThePattern) {
+    ASSERT_EQ(preview->SelectedColor(), 0);
+    EXPECT_TRUE(Near(PictureProbe(100, 50), Rgba8{0, 0, 0, 255})) << "the gap between the regions";
+    EXPECT_TRUE(Near(PictureProbe(1, 1), Rgba8{0, 0, 0, 255})) << "the gap along the picture's edge";
+    EXPECT_TRUE(Near(PictureProbe(120, 20), Rgba8{255, 255, 255, 255})) << "region B: another colour, white";
+    // Region A, the selected colour, shows the striped pattern: two light greys, never plain white.
+    int light = 0, dark = 0;
+    for (int x = 10; x < 42; ++x) {
+        const Rgba8 c = PictureProbe(x, 30);
+        EXPECT_LT(c.r, 245) << x;
+        light += c.r > 225;
+        dark += c.r < 205;
+    }
+    EXPECT_GT(light, 3);
+    EXPECT_GT(dark, 3);
+}
+
+TEST_F(PixelFixture, TappingARegionColoursItAndRemovesItsNumberButLeavesTheOtherRegion) {
+    const Rgba8 red{230, 80, 80, 255}, blue{70, 130, 220, 255}, white{255, 255, 255, 255};
+    EXPECT_GT(CountNot(white, 120, 30, 180, 70), 20) << "region B's number is drawn";
+    TapPicture(50, 50); // region A with its own colour selected
+    EXPECT_TRUE(preview->Level().LevelSaveData()->coloredRegions.Contains(0));
+    EXPECT_EQ(CountNot(red, 8, 8, 92, 92), 0) << "every pixel of A takes its palette colour";
+    EXPECT_TRUE(Near(PictureProbe(120, 20), white)) << "B is unchanged";
+
+    TapPicture(150, 50); // B, but the selected colour is A's: refused
+    EXPECT_FALSE(preview->Level().LevelSaveData()->coloredRegions.Contains(1));
+
+    preview->SelectColor(1);
+    app->Step(1);
+    TapPicture(150, 80);
+    EXPECT_EQ(CountNot(blue, 108, 8, 192, 92), 0) << "B coloured and its number gone";
+    EXPECT_TRUE(preview->Finished());
+    EXPECT_TRUE(Near(PictureProbe(100, 50), Rgba8{0, 0, 0, 255})) << "the outline stays black";
+}
