@@ -93,6 +93,11 @@ TEST_F(CompileToolFixture, CompileWritesTheDescriptorAndASoundLevelFile) {
     EXPECT_TRUE(Cobaltine::Tintwork::LevelChecks::Run(*parsed.data).Sound());
     const ToolRun check = Run("check " + (out / "levels" / "shapes_bytes").string());
     EXPECT_EQ(check.status, 0) << check.err;
+    const ToolRun figures = Run("check --report " + (out / "levels" / "shapes_bytes").string());
+    EXPECT_EQ(figures.status, 0) << figures.err;
+    for (const char* figure : {"regions           5 (5 to colour)", "colours           4",
+                               "below tappable    0", "numbers outside   0", "smallest radius"})
+        EXPECT_NE(figures.out.find(figure), std::string::npos) << figure << "\n" << figures.out;
 }
 
 TEST_F(CompileToolFixture, ReportPrintsTheQualityFiguresAndStageTimes) {

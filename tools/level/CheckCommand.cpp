@@ -3,6 +3,7 @@
 #include "LevelFileInput.h"
 #include "Subcommand.h"
 
+#include "authoring/LevelGeometryReport.h"
 #include "levels/LevelChecks.h"
 
 #include <ostream>
@@ -12,24 +13,43 @@ namespace {
 constexpr size_t MaxListedProblems = 100;
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) {
-        err << "usage: tintwork-level check FILE\n";
+    // --report (before or after FILE) adds the geometry figures of the level (authoring library).
+    std::vector<std::string> files;
+    bool withFigures = false;
+    for (const std::string& a : args) {
+        if (a == "--report")
+            withFigures = true;
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 1) {
+        err << "usage: tintwork-level check FILE [--report]\n";
         return ExitUnusable;
     }
-    auto input = ReadLevelFile(args[0], err);
+    const std::string& path = files[0];
+    auto input = ReadLevelFile(path, err);
     if (!input)
         return ExitUnusable;
     auto report = Cobaltine::Tintwork::LevelChecks::Run(*input->data);
     for (size_t i = 0; i < report.issues.size() && i < MaxListedProblems; ++i)
-        err << args[0] << ": " << Cobaltine::Tintwork::LevelChecks::CheckName(report.issues[i].check) << ": "
+        err << path << ": " << Cobaltine::Tintwork::LevelChecks::CheckName(report.issues[i].check) << ": "
             << report.issues[i].message << "\n";
     if (report.issues.size() > MaxListedProblems)
-        err << args[0] << ": ... and " << report.issues.size() - MaxListedProblems << " more\n";
-    out << args[0] << ": " << report.Summary() << "\n";
+        err << path << ": ... and " << report.issues.size() - MaxListedProblems << " more\n";
+    out << path << ": " << report.Summary() << "\n";
+    if (withFigures) {
+        constexpr double TappableRadius = 3.0;
+        out << Authoring::LevelGeometryReport::Format(
+            Authoring::LevelGeometryReport::Measure(*input->data, int64_t(input->bytes.size()),
+                                                    TappableRadius),
+            TappableRadius);
+    }
     return report.Sound() ? ExitOk : ExitUnsound;
 }
 
 const Registrar registrar{
-    {"check", "FILE", "parse a level file and check what play relies on (exit 1 when unsound)", RunCheck}};
+    {"check", "FILE [--report]",
+     "parse a level file and check what play relies on (exit 1 when unsound); --report adds its figures",
+     RunCheck}};
 } // namespace
 } // namespace LevelTool

@@ -1,0 +1,34 @@
+#pragma once
+// Quality figures of a level file on its own, without the picture it came from: sizes, the
+// smallest inscribed radius of a colourable region (its triangles joined into a polygon, GEOS),
+// regions below the tappable size, number points that miss their region, and the share of the
+// picture the regions cover.
+#include "levels/LevelFileData.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Authoring {
+
+struct LevelGeometryFigures {
+    int regions = 0;
+    int colorableRegions = 0;
+    int colors = 0;
+    double smallestRadius = 0;
+    int smallestRegion = -1;
+    int regionsBelowTappable = 0;
+    int numbersOutside = 0;
+    int64_t vertices = 0;
+    int64_t triangles = 0;
+    int64_t fileBytes = 0;
+    double pictureCovered = 0; // triangle area over picture area
+};
+
+class LevelGeometryReport {
+public:
+    static LevelGeometryFigures Measure(const Cobaltine::Tintwork::LevelFileData& level, int64_t fileBytes,
+                                        double minRadius);
+    static std::string Format(const LevelGeometryFigures& figures, double minRadius);
+};
+
+} // namespace Authoring
