@@ -179,8 +179,14 @@ bool CurrencyManager::LoadSave() {
         for (const auto& [name, value] : it->items()) {
             if (!FindInfo(name))
                 continue;
-            const bool fits = value.is_number_integer() && value >= std::numeric_limits<int32_t>::min() &&
-                              value <= std::numeric_limits<int32_t>::max();
+            // An unsigned number is checked as unsigned: the JSON comparison with a signed bound
+            // turns it into int64 first, and 18446744073709551615 would pass as -1.
+            constexpr int64_t Min = std::numeric_limits<int32_t>::min(),
+                              Max = std::numeric_limits<int32_t>::max();
+            const bool fits =
+                value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= uint64_t(Max)
+                    : value.is_number_integer() && value.get<int64_t>() >= Min && value.get<int64_t>() <= Max;
             if (!fits)
                 return damaged(Format("the amount of \"{0}\" is not a 32-bit integer", name));
             loaded.emplace_back(name, value.get<int32_t>());

@@ -51,7 +51,14 @@ public:
         const Json* v = Member(name, false);
         if (!v)
             return true;
-        if (!v->is_number_integer() || *v < min || *v > std::numeric_limits<int32_t>::max())
+        // An unsigned number is checked as unsigned: the JSON comparison with a signed bound turns
+        // it into int64 first, and 18446744073709551615 would pass as -1.
+        constexpr int64_t Max = std::numeric_limits<int32_t>::max();
+        const bool fits =
+            v->is_number_unsigned()
+                ? v->get<uint64_t>() <= uint64_t(Max) && int64_t(v->get<uint64_t>()) >= min
+                : v->is_number_integer() && v->get<int64_t>() >= min && v->get<int64_t>() <= Max;
+        if (!fits)
             return Fail(Format("\"{0}\" is not an integer from {1} to 2147483647", name, min));
         out = v->get<int32_t>();
         return true;

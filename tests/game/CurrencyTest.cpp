@@ -145,6 +145,9 @@ TEST_F(CurrencyTest, DamagedSectionStartsFromTheStartingAmounts) {
         {R"({"amounts":{"coins":"20"}})", "the amount of \"coins\" is not a 32-bit integer"},
         {R"({"amounts":{"coins":2.5}})", "the amount of \"coins\" is not a 32-bit integer"},
         {R"({"amounts":{"coins":4294967296}})", "the amount of \"coins\" is not a 32-bit integer"},
+        // Unsigned 64-bit values whose low 32 bits are those of -1 and of the int32 minimum.
+        {R"({"amounts":{"coins":18446744073709551615}})", "the amount of \"coins\" is not a 32-bit integer"},
+        {R"({"amounts":{"coins":18446744071562067968}})", "the amount of \"coins\" is not a 32-bit integer"},
     };
     for (const Case& c : cases) {
         scene.reset();

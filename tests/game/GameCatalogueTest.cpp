@@ -55,6 +55,13 @@ TEST(GameCatalogue, RefusesWhatIsNotInTheCatalogueForm) {
          "level 0 of category 0 \"coinsToAward\" is not an integer from -2147483648 to 2147483647"},
         {R"({"categories": [{"displayName": "A", "levels": [{"levelFile": "x", "locked": "no"}]}]})",
          "level 0 of category 0 \"locked\" is not a boolean"},
+        // Unsigned 64-bit values whose low 32 bits are those of -1 and of the int32 minimum.
+        {R"({"categories": [{"displayName": "A", "levels": [{"levelFile": "x", "coinsToAward": 18446744073709551615}]}]})",
+         "level 0 of category 0 \"coinsToAward\" is not an integer from -2147483648 to 2147483647"},
+        {R"({"categories": [{"displayName": "A", "levels": [{"levelFile": "x", "coinsToUnlock": 18446744071562067968}]}]})",
+         "level 0 of category 0 \"coinsToUnlock\" is not an integer from -2147483648 to 2147483647"},
+        {R"({"categories": [], "numLevelsBetweenAds": 18446744073709551615})",
+         "the catalogue \"numLevelsBetweenAds\" is not an integer from 0 to 2147483647"},
     };
     for (const Case& c : cases) {
         std::string error;
