@@ -28,6 +28,11 @@ bool PngTooLarge(const uint8_t* data, size_t size) {
 }
 } // namespace
 
+// SVG text makes librsvg load the font configuration, which stays allocated until exit by design.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PngTooLarge(data, size))
         return 0;
