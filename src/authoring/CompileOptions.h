@@ -43,6 +43,8 @@ struct InputLimits {
     static constexpr uint64_t MaxPixels = 50'000'000;
     static constexpr size_t MaxSvgBytes = 16u << 20;
     static constexpr int MaxLevelSize = 8192;
+    // The compiler keeps about 40 bytes per pixel of the level image.
+    static constexpr uint64_t MaxLevelPixels = 4096ull * 4096ull;
 };
 
 } // namespace Authoring

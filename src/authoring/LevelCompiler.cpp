@@ -71,9 +71,12 @@ std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& im
                                                          std::string& error) const {
     if (image.Empty())
         return Fail("the picture is empty", error);
-    if (image.Width() > InputLimits::MaxLevelSize || image.Height() > InputLimits::MaxLevelSize)
-        return Fail("the picture is larger than " + std::to_string(InputLimits::MaxLevelSize) +
-                        " pixels a side; give a smaller size",
+    if (image.Width() > InputLimits::MaxLevelSize || image.Height() > InputLimits::MaxLevelSize ||
+        uint64_t(image.Width()) * uint64_t(image.Height()) > InputLimits::MaxLevelPixels)
+        return Fail("a level of " + std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
+                        " pixels is larger than allowed (" + std::to_string(InputLimits::MaxLevelSize) +
+                        " pixels a side, " + std::to_string(InputLimits::MaxLevelPixels / 1'000'000) +
+                        " megapixels); give a smaller --size",
                     error);
     CompiledLevel out;
     out.minRadius = options.minRadius;

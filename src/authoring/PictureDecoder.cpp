@@ -166,6 +166,11 @@ std::optional<Engine::Image> PictureDecoder::RenderSvg(std::string_view text, in
     int w = std::max(1, int(std::lround(width))), h = std::max(1, int(std::lround(height)));
     if (longestSide > 0)
         ImageResampler::FitSize(w, h, longestSide, w, h);
+    if (uint64_t(w) * uint64_t(h) > InputLimits::MaxLevelPixels) {
+        error =
+            "rendering the SVG picture at " + SizeText(w, h) + " pixels is larger than allowed; give a size";
+        return std::nullopt;
+    }
 
     std::unique_ptr<cairo_surface_t, CairoSurfaceDestroy> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
