@@ -189,23 +189,65 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
             ok = false;
             continue;
         }
-        for (uint32_t i = lo; i <= hi; ++i) {
-            const DrawVertex& v = verts[i];
-            out[i].position = {v.position.x, h - v.position.y};
-            out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
-            out[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
-        }
-        if (SDL_RenderGeometryRaw(renderer, tex, &out[0].position.x, sizeof(SDL_Vertex), &out[0].color,
-                                  sizeof(SDL_Vertex), &out[0].tex_coord.x, sizeof(SDL_Vertex),
-                                  int(verts.size()), idx, count, 4) != 0) {
-            Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
-            ok = false;
+        auto* handle = tex ? static_cast<SdlTextureHandle*>(b.texture->Handle()) : nullptr;
+        if (handle && handle->padded) {
+            ok = SubmitSoftwareTextured(verts, idx, count, *b.texture, tex, h) && ok;
+        } else {
+            for (uint32_t i = lo; i <= hi; ++i) {
+                const DrawVertex& v = verts[i];
+                out[i].position = {v.position.x, h - v.position.y};
+                out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+                out[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
+            }
+            if (SDL_RenderGeometryRaw(renderer, tex, &out[0].position.x, sizeof(SDL_Vertex), &out[0].color,
+                                      sizeof(SDL_Vertex), &out[0].tex_coord.x, sizeof(SDL_Vertex),
+                                      int(verts.size()), idx, count, 4) != 0) {
+                Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
+                ok = false;
+            }
         }
         ++lastBatches;
         lastTriangles += size_t(count / 3);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     return ok;
+}
+
+bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, const uint32_t* idx, int count,
+                                         const Texture& texture, SDL_Texture* tex, float targetHeight) {
+    // SDL's software mapper treats a triangle's largest texel coordinate as the last texel it
+    // shows (inclusive), so a glyph of n texels drawn over n pixels would show n-1 of them. Each
+    // triangle's vertices on its far side in u and in v are moved out by one texel, into the
+    // padding, which makes the mapping one texel per pixel. Vertices shared by triangles may need
+    // different shifts, so the triangles are drawn unindexed.
+    const float w = float(texture.Width()), th = float(texture.Height());
+    const float pw = w + 1, ph = th + 1; // the padded SDL texture
+    constexpr float Nudge = 1e-3f;       // keeps whole texel positions from truncating down
+    triangles.resize(size_t(count));
+    for (int t = 0; t + 2 < count; t += 3) {
+        float tx[3], ty[3];
+        for (int k = 0; k < 3; ++k) {
+            const DrawVertex& v = verts[idx[t + k]];
+            tx[k] = std::clamp(v.uv.x, 0.0f, 1.0f) * w;
+            ty[k] = (1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)) * th;
+        }
+        const float minX = std::min({tx[0], tx[1], tx[2]}), maxX = std::max({tx[0], tx[1], tx[2]});
+        const float minY = std::min({ty[0], ty[1], ty[2]}), maxY = std::max({ty[0], ty[1], ty[2]});
+        for (int k = 0; k < 3; ++k) {
+            const DrawVertex& v = verts[idx[t + k]];
+            SDL_Vertex& o = triangles[size_t(t + k)];
+            const float ax = tx[k] + (maxX > minX && tx[k] == maxX ? 1.0f : 0.0f);
+            const float ay = ty[k] + (maxY > minY && ty[k] == maxY ? 1.0f : 0.0f);
+            o.position = {v.position.x, targetHeight - v.position.y};
+            o.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+            o.tex_coord = {std::min(1.0f, (ax + Nudge) / pw), std::min(1.0f, (ay + Nudge) / ph)};
+        }
+    }
+    if (SDL_RenderGeometry(renderer, tex, triangles.data(), count, nullptr, 0) != 0) {
+        Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 bool SdlRenderer::DrawToFrame(const DrawList& list, std::optional<Cobaltine::RgbaColor> clearColor) {

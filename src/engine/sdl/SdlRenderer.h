@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace Engine {
 
@@ -52,13 +53,16 @@ private:
     // The SDL texture for t, created or re-uploaded as needed; null on failure.
     SDL_Texture* Prepare(Texture& t);
     bool Submit(const DrawList& list, int targetHeight);
+    bool SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, const uint32_t* indices, int count,
+                                const Texture& texture, SDL_Texture* tex, float targetHeight);
     void Clear(const Cobaltine::RgbaColor& c);
 
     SDL_Renderer* renderer;
     uint64_t generation; // tells handles of a destroyed renderer from ours
     bool software = false;
     std::unordered_set<SdlTextureHandle*> handles;
-    std::vector<uint8_t> scratch; // SDL_Vertex array of the list being drawn
+    std::vector<uint8_t> scratch;      // SDL_Vertex array of the list being drawn
+    std::vector<SDL_Vertex> triangles; // unindexed textured triangles (software renderer)
     size_t lastBatches = 0, lastTriangles = 0;
 };
 

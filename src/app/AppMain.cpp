@@ -1,0 +1,79 @@
+#include "app/AppMain.h"
+
+#include "app/GalleryScene.h"
+#include "common/Log.h"
+#include "engine/Clock.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/sdl/App.h"
+#include "engine/sdl/Device.h"
+#include "engine/sdl/ResourceLocator.h"
+#include "engine/sdl/ScriptRunner.h"
+
+#include <memory>
+
+#ifndef TW_BUILD_RESOURCES
+#define TW_BUILD_RESOURCES ""
+#endif
+
+namespace Cobaltine::Tintwork {
+
+void RegisterScenes() {
+    if (!Engine::Scene::HasScene(GalleryScene::Name))
+        Engine::Scene::RegisterScene(GalleryScene::Name, &GalleryScene::Build);
+}
+
+int RunApp(const CommandLine& cl) {
+    const auto exeDir = Engine::ResourceLocator::ExecutableDir().value_or("");
+    const auto resources = Engine::ResourceLocator::Find(cl.resources, exeDir, TW_BUILD_RESOURCES);
+    if (!resources)
+        return 1;
+    Engine::Resources::SetRoot(*resources);
+    if (cl.dataDir)
+        Engine::Device::SetDataDir(*cl.dataDir);
+
+    RegisterScenes();
+    const std::string sceneName = cl.scene.empty() ? DefaultScene : cl.scene;
+    if (!Engine::Scene::HasScene(sceneName)) {
+        LogError("[App] Unknown scene \"" + sceneName + "\"");
+        return 1;
+    }
+
+    // The script is checked before any window opens, so a typo fails fast.
+    Engine::ScriptRunner script;
+    GalleryScene::AddScriptSteps(script);
+    if (cl.script && !script.LoadFile(*cl.script))
+        return 1;
+
+    Engine::AppOptions options;
+    options.headless = cl.headless;
+    options.width = cl.width;
+    options.height = cl.height;
+    auto app = Engine::App::Create(options);
+    if (!app)
+        return 1;
+    app->GetScene().LoadScene(sceneName);
+
+    std::unique_ptr<Engine::Clock> clock;
+    if (cl.headless)
+        clock = std::make_unique<Engine::FixedClock>(1.0 / 60.0);
+    else
+        clock = std::make_unique<Engine::RealClock>();
+
+    if (cl.script) {
+        const auto outcome = script.Run(*app, *clock);
+        if (outcome == Engine::ScriptRunner::Outcome::Failed)
+            return 1;
+        if (outcome != Engine::ScriptRunner::Outcome::Finished || cl.headless)
+            return 0;
+        // In a window the app stays open after a demo script, for the player to carry on.
+    } else if (cl.headless) {
+        // Nothing drives a headless run without a script: draw one frame and stop.
+        app->RunFrame(*clock);
+        return 0;
+    }
+    app->Run(*clock);
+    return 0;
+}
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,74 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace Cobaltine::Tintwork {
+
+namespace {
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* b = s.data();
+    auto [p1, e1] = std::from_chars(b, b + x, w);
+    auto [p2, e2] = std::from_chars(b + x + 1, b + s.size(), h);
+    // Bounded so a typo cannot ask for a gigantic surface.
+    return e1 == std::errc() && e2 == std::errc() && p1 == b + x && p2 == b + s.size() && w >= 16 &&
+           h >= 16 && w <= 8192 && h <= 8192;
+}
+} // namespace
+
+const char* CommandLine::Usage() {
+    return "Usage: tintwork [--headless] [--size WxH] [--resources DIR] [--data-dir DIR]\n"
+           "                [--script FILE] [--scene NAME]\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--size") {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseSize(v, c.width, c.height)) {
+                error = "--size wants WIDTHxHEIGHT (16..8192 each), not " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--resources") {
+            if (!value(v))
+                return std::nullopt;
+            c.resources = v;
+        } else if (a == "--data-dir") {
+            if (!value(v))
+                return std::nullopt;
+            c.dataDir = v;
+        } else if (a == "--script") {
+            if (!value(v))
+                return std::nullopt;
+            c.script = v;
+        } else if (a == "--scene") {
+            if (!value(v))
+                return std::nullopt;
+            c.scene = v;
+        } else {
+            error = "unknown argument " + a;
+            return std::nullopt;
+        }
+    }
+    return c;
+}
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,31 @@
+#pragma once
+// The game binary's flags:
+//   --headless           software renderer over an offscreen surface, dummy audio, fixed clock
+//   --size WxH           window (or headless frame) size, default 540x960
+//   --resources DIR      packaged resources (found next to the executable otherwise)
+//   --data-dir DIR       persistent data folder (XDG data dir otherwise)
+//   --script FILE        input steps to run (see Engine::ScriptRunner)
+//   --scene NAME         scene to open (default: the UI gallery, until the game scenes exist)
+//   --help
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Cobaltine::Tintwork {
+
+struct CommandLine {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    std::optional<std::string> resources;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> script;
+    std::string scene;
+    bool help = false;
+
+    // None, with the reason in error, for an unknown flag, a missing value or a bad size.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+} // namespace Cobaltine::Tintwork
