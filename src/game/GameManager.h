@@ -57,6 +57,10 @@ public:
     bool TryColorRegion(int x, int y, int colorIndex, bool& levelCompleted, bool& hintAwarded,
                         bool& coinsAwarded);
 
+    // Whether a tap on picture pixel (x, y) lands in the region: inside its bounds (inclusive) and
+    // strictly inside one of its triangles. Public for tools that pick tap targets.
+    static bool IsPixelInRegion(const Region& region, int pixelX, int pixelY);
+
     // --- progress ---
     // The played level's record, or a new empty one (not kept); isUnlocked set when unlocked.
     std::shared_ptr<LevelSaveData> GetLevelSaveData(const std::string& levelId) override;
@@ -90,7 +94,6 @@ protected:
 private:
     // The first region in list order that holds the pixel; none when no region does.
     const Region* GetRegionAt(int x, int y) const;
-    static bool IsPixelInRegion(const Region& region, int pixelX, int pixelY);
     static std::string SaveHashSetValues(const InsertionOrderedSet<std::string>& set);
     // Adds every piece of str split at ';', empty ones included ("" adds the empty id).
     static void LoadHastSetValues(const std::string& str, InsertionOrderedSet<std::string>& set);

@@ -263,6 +263,7 @@ void PicturePreview::OnPixel(int x, int y) {
     area->NotifyRegionColored();
     if (completed) {
         finished = true;
+        LogInfo("[PicturePreview] Finished " + level->Id());
         area->NotifyLevelCompleted();
         banner->Object().SetActive(true);
     }

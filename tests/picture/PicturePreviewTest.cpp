@@ -1,7 +1,9 @@
 #include "picture/PicturePreview.h"
 
 #include "PictureFixture.h"
+#include "game/GameManager.h"
 #include "levels/LevelFileWriter.h"
+#include "picture/PreviewScript.h"
 
 #include <gtest/gtest.h>
 
@@ -63,4 +65,26 @@ TEST(PicturePreviewOpen, RefusesMissingAndDamagedFilesWithTheReason) {
     WriteBytes(resources.dir + "/levels/cut_bytes", bytes);
     EXPECT_FALSE(PicturePreview::OpenLevel(resources.dir + "/levels/cut_bytes", error));
     EXPECT_NE(error.find("does not parse"), std::string::npos) << error;
+}
+
+TEST(PreviewScript, TargetsLandInTheirRegionWithAMarginAndSkipUncolourableOnes) {
+    LevelFileData file = Small();
+    file.imageWidth = file.imageHeight = 40;
+    // Pixels on the square's diagonal belong to neither triangle: the target must avoid it.
+    file.regions[0] = RectRegion(0, 0, 1, 1, 29, 29);
+    file.regions.push_back(RectRegion(1, -1, 31, 1, 39, 9)); // never coloured: no target
+    Region thin = RectRegion(2, 0, 0, 0, 39, 0);             // a sliver with no pixel strictly inside
+    file.regions.push_back(thin);
+    const auto targets = PreviewScript::Targets(file);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].region, 0);
+    EXPECT_EQ(targets[0].margin, PreviewScript::WantedMargin);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            EXPECT_TRUE(GameManager::IsPixelInRegion(file.regions[0], targets[0].x + dx, targets[0].y + dy));
+    const std::string script = PreviewScript::ColourEveryRegion(file, "shot");
+    EXPECT_NE(script.find("tap-colour 1\n"), std::string::npos);
+    EXPECT_NE(script.find("tap-picture " + std::to_string(targets[0].x) + " " + std::to_string(targets[0].y)),
+              std::string::npos);
+    EXPECT_NE(script.find("screenshot shot-end.png\nexpect-finished\nquit\n"), std::string::npos);
 }
