@@ -160,7 +160,8 @@ std::optional<Engine::Image> PictureDecoder::RenderSvg(std::string_view text, in
     if (!std::isfinite(width) || !std::isfinite(height) || !SizeAllowed(width, height)) {
         error = "the SVG picture is " +
                 (std::isfinite(width * height) ? SizeText(width, height) : "an unusable") +
-                " pixels; at most " + std::to_string(InputLimits::MaxSide) + " pixels a side are accepted";
+                " pixels; at most " + std::to_string(InputLimits::MaxSide) + " pixels a side and " +
+                std::to_string(InputLimits::MaxPixels / 1'000'000) + " megapixels are accepted";
         return std::nullopt;
     }
     int w = std::max(1, int(std::lround(width))), h = std::max(1, int(std::lround(height)));

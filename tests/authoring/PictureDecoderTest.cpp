@@ -99,7 +99,7 @@ TEST(PictureDecoder, SizesOutsideTheLimitsAreRefused) {
     EXPECT_FALSE(PictureDecoder::Decode(svg.data(), svg.size(), 64, error));
     EXPECT_NE(error.find("30000 x 30000"), std::string::npos) << error;
     // Allowed as a source, but kept at its own size it would be a level above the compiler's limit.
-    const auto large = Bytes("<svg xmlns='http://www.w3.org/2000/svg' width='9000' height='9000'/>");
+    const auto large = Bytes("<svg xmlns='http://www.w3.org/2000/svg' width='6000' height='6000'/>");
     EXPECT_FALSE(PictureDecoder::Decode(large.data(), large.size(), 0, error));
     EXPECT_NE(error.find("larger than allowed"), std::string::npos) << error;
     const auto small = Bytes("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
