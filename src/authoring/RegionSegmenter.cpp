@@ -23,7 +23,7 @@ int32_t Find(std::vector<int32_t>& parent, int32_t i) {
 
 // Segment radii from a depth map made before the latest merges: a lower bound of the true radius.
 void RadiiFromDepth(const std::vector<int32_t>& labels, const std::vector<float>& depth,
-                    std::vector<Authoring::Segment>& segments) {
+                    std::vector<Segment>& segments) {
     for (auto& s : segments)
         s.radius = 0;
     for (size_t i = 0; i < labels.size(); ++i)
@@ -36,7 +36,7 @@ void RadiiFromDepth(const std::vector<int32_t>& labels, const std::vector<float>
 } // namespace
 
 std::vector<int32_t> RegionSegmenter::Label(const std::vector<int32_t>& classMap, int width, int height,
-                                            std::vector<Authoring::Segment>& segments) {
+                                            std::vector<Segment>& segments) {
     segments.clear();
     const size_t n = size_t(width) * size_t(height);
     std::vector<int32_t> labels(n);
@@ -78,14 +78,14 @@ std::vector<int32_t> RegionSegmenter::Label(const std::vector<int32_t>& classMap
             int32_t& id = idOf[size_t(root)];
             if (id < 0) {
                 id = int32_t(segments.size());
-                Authoring::Segment seg;
+                Segment seg;
                 seg.classIndex = classMap[i];
                 seg.minX = seg.maxX = x;
                 seg.minRow = seg.maxRow = y;
                 segments.push_back(seg);
             }
             labels[i] = id;
-            Authoring::Segment& seg = segments[size_t(id)];
+            Segment& seg = segments[size_t(id)];
             ++seg.area;
             seg.minX = std::min(seg.minX, x);
             seg.maxX = std::max(seg.maxX, x);
@@ -95,7 +95,7 @@ std::vector<int32_t> RegionSegmenter::Label(const std::vector<int32_t>& classMap
 }
 
 std::vector<float> RegionSegmenter::Depths(const std::vector<int32_t>& labels, int width, int height,
-                                           std::vector<Authoring::Segment>& segments) {
+                                           std::vector<Segment>& segments) {
     const size_t n = size_t(width) * size_t(height);
     // Sources: pixels on a boundary between labels, or on the picture's edge.
     std::vector<uint8_t> boundary(n, 0);
@@ -114,7 +114,7 @@ std::vector<float> RegionSegmenter::Depths(const std::vector<int32_t>& labels, i
     return depth;
 }
 
-RegionMap RegionSegmenter::Segment(const ColorClasses& classes, float minRadius) {
+RegionMap RegionSegmenter::Build(const ColorClasses& classes, float minRadius) {
     RegionMap map;
     map.width = classes.width;
     map.height = classes.height;
@@ -239,7 +239,7 @@ RegionMap RegionSegmenter::Segment(const ColorClasses& classes, float minRadius)
         // still finds a segment too small.
         RadiiFromDepth(map.labelOf, map.depth, map.segments);
         if (std::none_of(map.segments.begin(), map.segments.end(),
-                         [&](const Authoring::Segment& s) { return s.radius < minRadius; }))
+                         [&](const Segment& s) { return s.radius < minRadius; }))
             break;
         map.depth = Depths(map.labelOf, w, h, map.segments);
     }

@@ -11,14 +11,14 @@ namespace Authoring {
 class RegionSegmenter {
 public:
     // minRadius: smallest inscribed radius kept, in pixels.
-    static RegionMap Segment(const ColorClasses& classes, float minRadius);
+    static RegionMap Build(const ColorClasses& classes, float minRadius);
 
     // 4-connected labelling of classMap (pixels with a class >= 0); other pixels keep their value.
     static std::vector<int32_t> Label(const std::vector<int32_t>& classMap, int width, int height,
-                                      std::vector<Authoring::Segment>& segments);
+                                      std::vector<Segment>& segments);
     // Per pixel depth (see RegionMap::depth) and per segment radius.
     static std::vector<float> Depths(const std::vector<int32_t>& labels, int width, int height,
-                                     std::vector<Authoring::Segment>& segments);
+                                     std::vector<Segment>& segments);
 };
 
 } // namespace Authoring
