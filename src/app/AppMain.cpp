@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/GalleryScene.h"
+#include "app/LevelPreviewScene.h"
 #include "common/Log.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
@@ -21,6 +22,8 @@ namespace Cobaltine::Tintwork {
 void RegisterScenes() {
     if (!Engine::Scene::HasScene(GalleryScene::Name))
         Engine::Scene::RegisterScene(GalleryScene::Name, &GalleryScene::Build);
+    if (!Engine::Scene::HasScene(LevelPreviewScene::Name))
+        Engine::Scene::RegisterScene(LevelPreviewScene::Name, &LevelPreviewScene::Build);
 }
 
 int RunApp(const CommandLine& cl) {
@@ -33,7 +36,12 @@ int RunApp(const CommandLine& cl) {
         Engine::Device::SetDataDir(*cl.dataDir);
 
     RegisterScenes();
-    const std::string sceneName = cl.scene.empty() ? DefaultScene : cl.scene;
+    // --level opens the level preview, and the level is read before any window opens.
+    if (cl.level && !LevelPreviewScene::Prepare(*cl.level))
+        return 1;
+    const std::string sceneName = !cl.scene.empty() ? cl.scene
+                                  : cl.level        ? LevelPreviewScene::Name
+                                                    : DefaultScene;
     if (!Engine::Scene::HasScene(sceneName)) {
         LogError("[App] Unknown scene \"" + sceneName + "\"");
         return 1;
@@ -42,6 +50,7 @@ int RunApp(const CommandLine& cl) {
     // The script is checked before any window opens, so a typo fails fast.
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
+    LevelPreviewScene::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
         return 1;
 

@@ -20,7 +20,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 const char* CommandLine::Usage() {
     return "Usage: tintwork [--headless] [--size WxH] [--resources DIR] [--data-dir DIR]\n"
-           "                [--script FILE] [--scene NAME]\n";
+           "                [--script FILE] [--scene NAME] [--level PATH]\n"
+           "  --level PATH   play one level on its own: a level descriptor, a binary level file,\n"
+           "                 or the id of a packaged level (\"fox\")\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -59,6 +61,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v))
                 return std::nullopt;
             c.script = v;
+        } else if (a == "--level") {
+            if (!value(v))
+                return std::nullopt;
+            c.level = v;
         } else if (a == "--scene") {
             if (!value(v))
                 return std::nullopt;

@@ -6,6 +6,7 @@
 //   --data-dir DIR       persistent data folder (XDG data dir otherwise)
 //   --script FILE        input steps to run (see Engine::ScriptRunner)
 //   --scene NAME         scene to open (default: the UI gallery, until the game scenes exist)
+//   --level PATH         the level preview of one level (a descriptor, a level file or a packaged id)
 //   --help
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> script;
     std::string scene;
+    std::optional<std::string> level;
     bool help = false;
 
     // None, with the reason in error, for an unknown flag, a missing value or a bad size.

@@ -44,7 +44,7 @@ void CurrencyManager::OnCreate() {
     if (!IsInstance())
         return;
     currencyAmounts.clear();
-    if (SaveManager* saves = SaveManager::Instance())
+    if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr)
         saves->Register(*this);
     if (!LoadSave())
         for (const CurrencyInfo& info : currencyInfos)

@@ -23,7 +23,7 @@ void GameManager::OnCreate() {
     playedLevelOrder.clear();
     awardedLevels.Clear();
     unlockedLevels.Clear();
-    if (SaveManager* saves = SaveManager::Instance())
+    if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr)
         saves->Register(*this);
     LoadSave();
     LevelSaveDataProvider::Set(this);

@@ -16,6 +16,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
+#include "game/CurrencyManager.h"
+#include "game/GameEventManager.h"
 #include "game/GameManager.h"
 #include "levels/LevelFileParser.h"
 #include "picture/PictureArea.h"
@@ -135,6 +137,12 @@ PicturePreview& PicturePreview::Build(Engine::Scene& scene, std::unique_ptr<Leve
 
 void PicturePreview::BuildInterface() {
     Engine::Scene& scene = GetScene();
+    // The rules send events and give awards; the preview keeps both in memory (no save manager).
+    if (!GameEventManager::Exists())
+        scene.CreateObject("events_bus").AddComponent<GameEventManager>();
+    if (!CurrencyManager::Exists())
+        scene.CreateObject("currencies")
+            .AddComponent<CurrencyManager>(std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 0, {}}});
     game = GameManager::Exists() ? GameManager::Instance()
                                  : &scene.CreateObject("game").AddComponent<GameManager>();
     game->SetActiveLevelData(level.get());
@@ -205,8 +213,8 @@ void PicturePreview::BuildInterface() {
     auto& grid = palette.AddComponent<Engine::GridLayoutGroup>();
     const int columns = std::clamp(int(file.colors.size()), 1, 9);
     grid.SetColumnCount(columns);
-    grid.SetCellSize({SwatchSize + 14, SwatchSize + 14});
-    grid.SetSpacing({12, 12});
+    grid.SetCellSize({SwatchSize + 8, SwatchSize + 8});
+    grid.SetSpacing({8, 8});
     grid.SetChildAlignment({0.5f, 0.5f});
     for (size_t i = 0; i < file.colors.size(); ++i) {
         Engine::GameObject& cell = Engine::UIObject::Create("swatch_" + std::to_string(i + 1), palette);
