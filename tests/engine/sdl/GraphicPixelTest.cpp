@@ -167,6 +167,25 @@ TEST_F(GraphicPixels, RawImageDrawsItsTextureAndSeesAppliedChanges) {
     EXPECT_EQ(At(app.Capture(), 90, 90), (Rgba8{255, 0, 0, 255}));
 }
 
+TEST_F(GraphicPixels, PartOfATextureDrawnOneToOneShowsEveryTexel) {
+    // What glyphs in an atlas rely on: a sub-rect of a texture drawn at its own size is an exact
+    // copy of its texels (the software renderer needs help for this, see SdlRenderer).
+    Texture tex(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            tex.SetPixel(x, y, Rgba8{uint8_t(x * 16), uint8_t(y * 16), 7, 255});
+    tex.SetFilter(TextureFilter::Point);
+    tex.Apply();
+    auto& raw = Place("raw", 30, 30, 8, 8).AddComponent<RawImage>();
+    raw.SetTexture(&tex);
+    raw.SetUvRect({0.25f, 0.25f, 0.5f, 0.5f}); // texels x 4..11, rows 4..11 (from the top)
+    ASSERT_TRUE(app.Step());
+    Image f = app.Capture();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(At(f, 30 + x, 37 - y), tex.GetPixel(4 + x, 4 + y)) << x << "," << y;
+}
+
 TEST_F(GraphicPixels, RenderTargetReadBackEqualsTheFrame) {
     Place("a", 10, 10, 60, 40).AddComponent<UIImage>().SetColor(Coral);
     auto& b = Place("b", 50, 30, 60, 60).AddComponent<UIImage>();

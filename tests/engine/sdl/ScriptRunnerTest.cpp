@@ -1,0 +1,91 @@
+#include "SdlTestSupport.h"
+
+#include "common/Log.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/sdl/ScriptRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+
+#include <filesystem>
+
+using namespace Engine;
+using Cobaltine::LogCapture;
+using Cobaltine::LogLevel;
+
+TEST(ScriptRunnerLoad, ReportsEveryBadLineWithItsNumberAndKeepsNothing) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"hop 1 2", "[ScriptRunner] line 2: unknown step \"hop\""},
+        {"tap 1", "[ScriptRunner] line 2: expected \"tap X Y\""},
+        {"tap 1 two", "[ScriptRunner] line 2: \"two\" is not a number in \"tap X Y\""},
+        {"frames 2.5", "[ScriptRunner] line 2: \"2.5\" is not a whole number >= 0 in \"frames N\""},
+        {"wait -1", "[ScriptRunner] line 2: a duration cannot be negative in \"wait SECONDS\""},
+        {"drag 0 0 1 1 -0.5",
+         "[ScriptRunner] line 2: a duration cannot be negative in \"drag X1 Y1 X2 Y2 SECONDS\""},
+        {"key f13", "[ScriptRunner] line 2: unknown key \"f13\""},
+        {"quit now", "[ScriptRunner] line 2: expected \"quit\""},
+    };
+    for (const Case& c : cases) {
+        ScriptRunner runner;
+        LogCapture cap;
+        EXPECT_FALSE(runner.Load(std::string("frames 1\n") + c.line + "\n")) << c.line;
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, c.message)) << c.line;
+        EXPECT_EQ(runner.StepCount(), 0u) << c.line;
+    }
+}
+
+TEST(ScriptRunnerLoad, SkipsBlankLinesAndComments) {
+    ScriptRunner runner;
+    EXPECT_TRUE(
+        runner.Load("# a demo\n\n  tap 10 20   # the play button\nkey escape\nkey Q\nwait 0.5\nquit\n"));
+    EXPECT_EQ(runner.StepCount(), 5u);
+    EXPECT_EQ(ScriptRunner::KeyByName("back"), KeyCode::Escape);
+    EXPECT_EQ(ScriptRunner::KeyByName("Q"), KeyCode('q'));
+}
+
+TEST(ScriptRunnerLoad, MissingFileIsReported) {
+    ScriptRunner runner;
+    LogCapture cap;
+    EXPECT_FALSE(runner.LoadFile("/nonexistent/demo.script"));
+    EXPECT_TRUE(
+        cap.Contains(LogLevel::Error, "[ScriptRunner] Cannot read the script /nonexistent/demo.script"));
+}
+
+struct ScriptRun : TestSupport::PixelScene {};
+
+TEST_F(ScriptRun, StepsDriveTheAppAndScenesCanAddTheirOwn) {
+    app.GetScene().CreateObject("events").AddComponent<EventSystem>();
+    GameObject& o = Place("button", 40, 40, 60, 30);
+    o.AddComponent<UIImage>();
+    int clicks = 0;
+    o.AddComponent<Button>().OnClick().Add([&] { ++clicks; });
+    int custom = 0;
+    const auto shot =
+        std::filesystem::temp_directory_path() / ("tw_script_" + std::to_string(::getpid()) + ".png");
+    ScriptRunner runner;
+    runner.AddStep("count", "i", "count N", [&](ScriptRunner::Context&, const ScriptRunner::Args& a) {
+        custom += a.Integer(0);
+        return ScriptRunner::StepResult::Continue;
+    });
+    // The button covers image rows H-70 .. H-41 and columns 40 .. 99.
+    ASSERT_TRUE(runner.Load("frames 1\ntap 70 65\ntap 5 5\ncount 3\nscreenshot " + shot.string() +
+                            "\nquit\ntap 70 65\n"));
+    EXPECT_EQ(runner.Run(app.GetApp(), app.Clock()), ScriptRunner::Outcome::Quit);
+    EXPECT_EQ(clicks, 1); // the tap after quit never ran
+    EXPECT_EQ(custom, 3);
+    auto png = Image::LoadPng(shot.string());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->Width(), W);
+    EXPECT_EQ(png->GetPixel(70, H - 55), (Rgba8{255, 255, 255, 255}));
+    std::filesystem::remove(shot);
+}
+
+TEST_F(ScriptRun, AFailingStepStopsTheScript) {
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.Load("screenshot /nonexistent/dir/shot.png\nframes 1\n"));
+    LogCapture cap;
+    EXPECT_EQ(runner.Run(app.GetApp(), app.Clock()), ScriptRunner::Outcome::Failed);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "[ScriptRunner] line 1: step \"screenshot\" failed"));
+}
