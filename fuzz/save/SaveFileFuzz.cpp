@@ -229,7 +229,8 @@ void Play(GameManager& game) {
     game.GetMyWorksLevelDatas(works);
 }
 
-// Runs the game once over the file now in the data directory; the scene's end writes the save.
+// Runs the game once over the file now in the data directory; the save manager writes the save on
+// pause and when the scene ends.
 RunResult RunGame(const std::optional<Json>& document) {
     RunResult run;
     LogCapture log;
@@ -237,9 +238,9 @@ RunResult RunGame(const std::optional<Json>& document) {
     SaveManager& saves = scene->CreateObject("save").AddComponent<SaveManager>();
     scene->CreateObject("events").AddComponent<GameEventManager>();
     GameManager& game = scene->CreateObject("game").AddComponent<GameManager>(MakeCatalogue());
-    CurrencyManager& currencies =
-        scene->CreateObject("currencies")
-            .AddComponent<CurrencyManager>(std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 3, {}}});
+    Engine::GameObject& currencyObject = scene->CreateObject("currencies");
+    CurrencyManager& currencies = currencyObject.AddComponent<CurrencyManager>(
+        std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 3, {}}});
     for (const LogCapture::Line& line : log.Lines()) {
         if (line.level != LogLevel::Error)
             continue;
@@ -253,6 +254,11 @@ RunResult RunGame(const std::optional<Json>& document) {
         CheckWhatWasRead(*document, run, game, currencies);
     scene->Step(1.0 / 60.0);
     Play(game);
+    // A save on pause, then the currencies go before the scene ends: the final save writes the
+    // section they left at Unregister.
+    scene->SetPaused(true);
+    scene->SetPaused(false);
+    currencyObject.Destroy();
     scene->Step(1.0 / 60.0);
     run.keptPath = saves.KeptDamagedFilePath();
     scene.reset();
