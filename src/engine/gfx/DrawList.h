@@ -61,6 +61,28 @@ public:
         batches.back().indexCount += 3;
     }
     void Reserve(size_t vertexCount, size_t indexCount);
+    // Bulk forms for builders of large meshes: room for n vertices (returns where to write them,
+    // valid until the next append; first receives the index of the first one), and for n indices
+    // of the current batch (absolute, like AddTriangle's).
+    DrawVertex* AppendVertices(size_t n, uint32_t& first) {
+        first = uint32_t(vertices.size());
+        vertices.resize(vertices.size() + n);
+        return vertices.data() + first;
+    }
+    uint32_t* AppendIndices(size_t n) {
+        EnsureBatch();
+        const size_t at = indices.size();
+        indices.resize(at + n);
+        batches.back().indexCount += uint32_t(n);
+        return indices.data() + at;
+    }
+    // Takes back the last n indices of the current batch (unused room from AppendIndices).
+    void DropLastIndices(size_t n) {
+        if (n == 0 || batches.empty())
+            return;
+        indices.resize(indices.size() - n);
+        batches.back().indexCount -= uint32_t(n);
+    }
 
     const std::vector<DrawVertex>& Vertices() const { return vertices; }
     std::vector<DrawVertex>& Vertices() { return vertices; }

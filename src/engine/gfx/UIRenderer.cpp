@@ -21,17 +21,20 @@ using Cobaltine::Vec2;
 
 namespace {
 uint8_t ToByte(float v) {
-    // NaN and out-of-range colours clamp instead of wrapping.
-    if (!(v > 0))
-        return 0;
-    if (v >= 1)
-        return 255;
-    return uint8_t(v * 255.0f + 0.5f);
+    // Out-of-range colours clamp instead of wrapping; NaN becomes 0 (max(0, NaN) is 0).
+    return uint8_t(std::min(1.0f, std::max(0.0f, v)) * 255.0f + 0.5f);
+}
+
+Rgba8 ToBytes(const RgbaColor& a) {
+    return {ToByte(a.r), ToByte(a.g), ToByte(a.b), ToByte(a.a)};
 }
 
 Rgba8 Multiply(const RgbaColor& a, const RgbaColor& b) {
     return {ToByte(a.r * b.r), ToByte(a.g * b.g), ToByte(a.b * b.b), ToByte(a.a * b.a)};
 }
+
+// Rebuilds every Prune-th pass.
+constexpr uint64_t PruneInterval = 64;
 
 PixelRect ToPixels(const RectF& r) {
     // Rounded edges, so masks that share an edge share the pixel boundary too.
@@ -40,24 +43,38 @@ PixelRect ToPixels(const RectF& r) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// Appends mesh mapped by m, coloured by colourOf(vertex), offset in local space first.
+// Converts mesh mapped by m, coloured by colourOf(vertex), offset in local space first, into out;
+// indices relative to the first vertex, triangles with an index outside the mesh dropped (a bad
+// index from a mesh builder is not drawn).
 template <class ColourOf>
-void AppendMesh(DrawList& list, const UIMesh& mesh, const Affine2D& m, Vec2 offset, ColourOf colourOf,
-                std::vector<DrawVertex>& scratch) {
-    scratch.resize(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+void Convert(const UIMesh& mesh, const Affine2D& m, Vec2 offset, ColourOf colourOf,
+             std::vector<DrawVertex>& verts, std::vector<uint32_t>& indices) {
+    const size_t n = mesh.vertices.size();
+    verts.resize(n);
+    const Affine2D t = m * Affine2D::Translation(offset);
+    for (size_t i = 0; i < n; ++i) {
         const UIVertex& v = mesh.vertices[i];
-        scratch[i].position = m.Apply(Vec2(v.position.x + offset.x, v.position.y + offset.y));
-        scratch[i].color = colourOf(v);
-        scratch[i].uv = v.uv;
+        verts[i].position = t.Apply(Vec2(v.position.x, v.position.y));
+        verts[i].color = colourOf(v);
+        verts[i].uv = v.uv;
     }
-    const uint32_t base = list.AddVertices(scratch.data(), scratch.size());
-    const uint32_t count = uint32_t(mesh.vertices.size());
+    const uint32_t count = uint32_t(n);
+    indices.clear();
+    indices.reserve(mesh.indices.size());
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a < count && b < count && c < count) // a bad index from a mesh builder is dropped, not drawn
-            list.AddTriangle(base + a, base + b, base + c);
+        if (a < count && b < count && c < count)
+            indices.insert(indices.end(), {a, b, c});
     }
+}
+
+void Append(DrawList& list, const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& indices) {
+    uint32_t base = 0;
+    DrawVertex* out = list.AppendVertices(verts.size(), base);
+    std::copy(verts.begin(), verts.end(), out);
+    uint32_t* idx = list.AppendIndices(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        idx[i] = base + indices[i];
 }
 } // namespace
 
@@ -89,6 +106,7 @@ void UIRenderer::AppendSubtree(const GameObject& root, DrawList& list) {
 }
 
 void UIRenderer::AppendEntries(DrawList& list) {
+    ++pass;
     for (const Canvas::DrawEntry& e : entries) {
         Graphic* g = e.graphic;
         if (e.tint.a <= 0)
@@ -116,14 +134,41 @@ void UIRenderer::AppendEntries(DrawList& list) {
                 const float a = oc.a * fade * (useAlpha ? v.color.a : 1.0f);
                 return Rgba8{ToByte(oc.r), ToByte(oc.g), ToByte(oc.b), ToByte(a)};
             };
-            for (Vec2 off : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)})
-                AppendMesh(list, mesh, m, off, colourOf, scratch);
+            for (Vec2 off : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)}) {
+                Convert(mesh, m, off, colourOf, outlineVertices, outlineIndices);
+                Append(list, outlineVertices, outlineIndices);
+            }
         }
-        const RgbaColor tint = e.tint;
-        AppendMesh(
-            list, mesh, m, Vec2(0, 0), [&](const UIVertex& v) { return Multiply(v.color, tint); }, scratch);
+        Converted& c = cache[g];
+        const uint64_t serial = rt->PlacementSerial();
+        if (c.placementSerial != serial || c.meshVersion != g->MeshVersion() || !(c.tint == e.tint) ||
+            !(c.matrix == m)) {
+            const RgbaColor tint = e.tint;
+            if (tint == RgbaColor::White())
+                Convert(
+                    mesh, m, Vec2(0, 0), [](const UIVertex& v) { return ToBytes(v.color); }, c.vertices,
+                    c.indices);
+            else
+                Convert(
+                    mesh, m, Vec2(0, 0), [&](const UIVertex& v) { return Multiply(v.color, tint); },
+                    c.vertices, c.indices);
+            c.placementSerial = serial;
+            c.meshVersion = g->MeshVersion();
+            c.tint = e.tint;
+            c.matrix = m;
+        }
+        c.lastPass = pass;
+        Append(list, c.vertices, c.indices);
         ++graphicsDrawn;
     }
+    if (pass % PruneInterval == 0)
+        Prune();
+}
+
+void UIRenderer::Prune() {
+    // Entries of graphics not drawn for a while (hidden, or destroyed: the pointer is only a key).
+    for (auto it = cache.begin(); it != cache.end();)
+        it = pass - it->second.lastPass > PruneInterval ? cache.erase(it) : std::next(it);
 }
 
 bool UIRenderer::RenderToTexture(const GameObject& root, Texture& target,

@@ -5,13 +5,20 @@
 // tint (graphic tint and inherited group alpha), and it is batched by texture and clip rect.
 // An Outline on the graphic's object is drawn first, beneath it.
 //
+// A graphic whose mesh, tint and placement are unchanged since the last frame is copied from a
+// cache of its converted vertices (a still frame costs about a copy of its bytes); a cache entry is
+// recognised by the rect's placement serial, which no other rect ever shares.
+//
 // Root canvases with an OffscreenCanvas are left out of frames; RenderToTexture draws any subtree
 // (such a canvas, or a part of a visible one) into a render target. Main thread only.
 #include "common/Types.h"
 #include "engine/gfx/DrawList.h"
+#include "engine/ui/Affine2D.h"
 #include "engine/ui/Canvas.h"
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -42,10 +49,23 @@ public:
     void ResetStats() { graphicsDrawn = 0; }
 
 private:
+    struct Converted {
+        uint64_t placementSerial = 0;
+        uint64_t meshVersion = 0;
+        Affine2D matrix;
+        Cobaltine::RgbaColor tint;
+        uint64_t lastPass = 0;
+        std::vector<DrawVertex> vertices;
+        std::vector<uint32_t> indices; // relative to the first vertex; bad triangles already dropped
+    };
     void AppendEntries(DrawList& list);
+    void Prune();
 
     std::vector<Canvas::DrawEntry> entries; // reused between frames
-    std::vector<DrawVertex> scratch;
+    std::unordered_map<const Graphic*, Converted> cache;
+    uint64_t pass = 0;
+    std::vector<DrawVertex> outlineVertices; // scratch
+    std::vector<uint32_t> outlineIndices;
     size_t graphicsDrawn = 0;
 };
 

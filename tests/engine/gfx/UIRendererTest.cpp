@@ -117,3 +117,30 @@ TEST_F(Renderer, OutlineDrawsFourShiftedCopiesBeneathTheGraphic) {
     EXPECT_EQ(list.Vertices()[0].color, (Rgba8{0, 0, 255, 128})); // the graphic's alpha carries over
     EXPECT_EQ(list.Vertices()[16].position, Vec2(20, 20));        // the graphic itself comes last
 }
+
+TEST_F(Renderer, ReusedVerticesFollowEveryChangeOfColourPlacementTintAndObject) {
+    GameObject& o = Box(canvas->Object(), {10, 10}, {10, 10});
+    auto& img = o.AddComponent<UIImage>();
+    UIRenderer r;
+    auto first = [&] {
+        DrawList list;
+        r.AppendScene(scene, list);
+        return list.Vertices().at(0);
+    };
+    EXPECT_EQ(first().position, Vec2(20, 20));
+    EXPECT_EQ(first().position, Vec2(20, 20)); // a still frame, from the cache
+    img.SetColor(RgbaColor(1, 0, 0, 1));
+    EXPECT_EQ(first().color, (Rgba8{255, 0, 0, 255}));
+    o.GetComponent<RectTransform>()->SetAnchoredPosition({20, 10});
+    EXPECT_EQ(first().position, Vec2(40, 20));
+    img.SetTint(RgbaColor(0.5f, 1, 1, 1));
+    EXPECT_EQ(first().color, (Rgba8{128, 0, 0, 255}));
+    canvas->SetScaleFactorSetting(1); // the whole canvas changes scale
+    EXPECT_EQ(first().position, Vec2(20, 10));
+    // Another graphic in the place of a destroyed one is never mistaken for it.
+    o.Destroy();
+    scene.Step(0.016);
+    GameObject& o2 = Box(canvas->Object(), {20, 10}, {10, 10});
+    o2.AddComponent<UIImage>().SetColor(RgbaColor(0, 1, 0, 1));
+    EXPECT_EQ(first().color, (Rgba8{0, 255, 0, 255}));
+}
