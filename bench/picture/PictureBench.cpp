@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
+#include "game/GameManager.h"
 #include "picture/ColorNumberLayout.h"
 #include "picture/PictureCreator.h"
 #include "picture/PictureFixture.h"
@@ -144,6 +145,44 @@ void BM_CopyNumberMeshBytes(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(out.size() * sizeof(Engine::UIVertex)) * state.iterations());
 }
 BENCHMARK(BM_CopyNumberMeshBytes)->Unit(benchmark::kMicrosecond);
+
+// A tap that lands in the last of 5000 regions with the wrong colour: the rules walk every region's
+// bounds (and the last one's triangles) and colour nothing, so the state never changes.
+void BM_GetRegionAtOver5000Regions(benchmark::State& state) {
+    ResourceRoot resources;
+    Engine::Scene scene;
+    auto level = resources.Level("regions", GridLevel(5000, 50, 12));
+    auto& game = scene.CreateObject("game").AddComponent<GameManager>();
+    game.SetActiveLevelData(level.get());
+    const Region& last = level->LevelFileData()->regions.back();
+    const int wrongColour = (last.colorIndex + 1) % 12;
+    bool completed = false, hint = false, coins = false;
+    for (auto _ : state) {
+        const bool coloured =
+            game.TryColorRegion(last.numberX, last.numberY, wrongColour, completed, hint, coins);
+        benchmark::DoNotOptimize(coloured);
+    }
+    state.SetItemsProcessed(int64_t(level->LevelFileData()->regions.size()) * state.iterations());
+    game.SetActiveLevelData(nullptr);
+}
+BENCHMARK(BM_GetRegionAtOver5000Regions)->Unit(benchmark::kMicrosecond);
+
+// The reference: copying the region records the walk reads (bounds of every region, the last
+// region's points and triangles).
+void BM_CopyRegionRecordBytes(benchmark::State& state) {
+    const LevelFileData file = GridLevel(5000, 50, 12);
+    const size_t bytes = file.regions.size() * sizeof(RegionBounds) +
+                         file.regions.back().points.size() * sizeof(Vec2) +
+                         file.regions.back().triangles.size() * sizeof(int32_t);
+    std::vector<char> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(file.regions.size()) * state.iterations());
+}
+BENCHMARK(BM_CopyRegionRecordBytes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

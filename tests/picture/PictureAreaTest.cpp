@@ -188,6 +188,29 @@ TEST_F(AreaFixture, APictureThatCannotZoomShowsEveryNumber) {
     EXPECT_FLOAT_EQ(area->GetColorNumbersText()->MinSizeToShow(), area->minNumberSize);
 }
 
+TEST_F(AreaFixture, PanningAndZoomingNeverRebuildAPictureMesh) {
+    surface->Content()->SetSizeDelta({4000, 4000});
+    area->Setup(0);
+    surface->SetMaxZoom(4);
+    std::vector<uint64_t> versions;
+    for (PictureImage* image : area->GetPictureCreator()->PictureImages()) {
+        image->Mesh(); // built once for the level
+        versions.push_back(image->MeshVersion());
+    }
+    surface->HandleScroll({500, 600}, 5);
+    surface->HandlePointerDown(0, {500, 600});
+    surface->HandleBeginDrag(0, {520, 600});
+    surface->HandleDrag(0, {560, 640});
+    surface->HandlePointerUp(0, {560, 640});
+    area->ZoomInOnRegion(level->LevelFileData()->regions[0]);
+    scene.StepFrames(clock, 8);
+    const auto& images = area->GetPictureCreator()->PictureImages();
+    for (size_t i = 0; i < images.size(); ++i) {
+        images[i]->Mesh();
+        EXPECT_EQ(images[i]->MeshVersion(), versions[i]) << "image " << i;
+    }
+}
+
 TEST_F(AreaFixture, NoActiveLevelLeavesThePictureHidden) {
     game->SetActiveLevelData(nullptr);
     area->Setup(0);
