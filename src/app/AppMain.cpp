@@ -10,14 +10,26 @@
 #include "engine/sdl/Device.h"
 #include "engine/sdl/ResourceLocator.h"
 #include "engine/sdl/ScriptRunner.h"
+#include "game/GameCatalogue.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #ifndef TW_BUILD_RESOURCES
 #define TW_BUILD_RESOURCES ""
 #endif
 
 namespace Cobaltine::Tintwork {
+
+std::optional<std::string> FirstCatalogueLevel() {
+    if (!Engine::Resources::Exists(CatalogueResource))
+        return std::nullopt;
+    auto catalogue = GameCatalogue::Load(CatalogueResource);
+    if (!catalogue || catalogue->categories.empty() || catalogue->categories[0].levels.empty())
+        return std::nullopt;
+    return catalogue->categories[0].levels[0]->Id();
+}
 
 void RegisterScenes() {
     if (!Engine::Scene::HasScene(GalleryScene::Name))
@@ -36,12 +48,19 @@ int RunApp(const CommandLine& cl) {
         Engine::Device::SetDataDir(*cl.dataDir);
 
     RegisterScenes();
-    // --level opens the level preview, and the level is read before any window opens.
-    if (cl.level && !LevelPreviewScene::Prepare(*cl.level))
-        return 1;
-    const std::string sceneName = !cl.scene.empty() ? cl.scene
-                                  : cl.level        ? LevelPreviewScene::Name
-                                                    : DefaultScene;
+    // --level opens the level preview, and the level is read before any window opens. Without a
+    // scene or a level the player gets the first picture of the catalogue (the gallery when there is
+    // no catalogue, as in a build without content).
+    std::string sceneName = cl.scene;
+    if (cl.level) {
+        if (!LevelPreviewScene::Prepare(*cl.level))
+            return 1;
+        if (sceneName.empty())
+            sceneName = LevelPreviewScene::Name;
+    } else if (sceneName.empty()) {
+        const auto first = FirstCatalogueLevel();
+        sceneName = first && LevelPreviewScene::Prepare(*first) ? LevelPreviewScene::Name : DefaultScene;
+    }
     if (!Engine::Scene::HasScene(sceneName)) {
         LogError("[App] Unknown scene \"" + sceneName + "\"");
         return 1;

@@ -3,10 +3,17 @@
 // scenes, opens the app (window or headless), loads the scene and runs the script or the frame loop.
 #include "app/CommandLine.h"
 
+#include <optional>
+#include <string>
+
 namespace Cobaltine::Tintwork {
 
-// The scene opened when none is named.
+// The scene opened when neither a scene nor a level is named and there is no catalogue.
 inline constexpr const char* DefaultScene = "ui-gallery";
+// The packaged catalogue of pictures.
+inline constexpr const char* CatalogueResource = "catalogue.json";
+// The id of the catalogue's first picture; none without a readable catalogue.
+std::optional<std::string> FirstCatalogueLevel();
 
 // Registers every scene the binary knows by name (idempotent).
 void RegisterScenes();
