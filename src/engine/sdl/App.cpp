@@ -219,6 +219,25 @@ void App::PushWheel(float x, float y, float steps) {
     SDL_PushEvent(&e);
 }
 
+void App::PushSystemEvent(SystemEvent event) {
+    SDL_Event e{};
+    switch (event) {
+    case SystemEvent::EnterBackground:
+        e.type = SDL_APP_WILLENTERBACKGROUND;
+        break;
+    case SystemEvent::EnterForeground:
+        e.type = SDL_APP_DIDENTERFOREGROUND;
+        break;
+    case SystemEvent::LowMemory:
+        e.type = SDL_APP_LOWMEMORY;
+        break;
+    case SystemEvent::Quit:
+        e.type = SDL_QUIT;
+        break;
+    }
+    SDL_PushEvent(&e);
+}
+
 void App::PushKey(KeyCode key, bool down) {
     SDL_Keycode sym = SDLK_UNKNOWN;
     switch (key) {

@@ -78,6 +78,9 @@ public:
     void PushFinger(Press press, int finger, float x, float y);
     void PushWheel(float x, float y, float steps);
     void PushKey(KeyCode key, bool down);
+    // What the system tells a mobile app, through the same path (SDL_APP_* events).
+    enum class SystemEvent { EnterBackground, EnterForeground, LowMemory, Quit };
+    void PushSystemEvent(SystemEvent event);
 
 private:
     explicit App(const AppOptions& options);

@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -32,8 +33,11 @@ std::vector<std::string> ResourceLocator::Candidates(const std::string& exeDir,
         out.push_back(
             (fs::path(exeDir) / ".." / "share" / "tintwork" / "resources").lexically_normal().string());
     }
-    if (!buildTree.empty())
-        out.push_back(fs::path(buildTree).lexically_normal().string());
+    if (!buildTree.empty()) {
+        const std::string tree = fs::path(buildTree).lexically_normal().string();
+        if (std::find(out.begin(), out.end(), tree) == out.end()) // the binary usually sits in the tree
+            out.push_back(tree);
+    }
     return out;
 }
 

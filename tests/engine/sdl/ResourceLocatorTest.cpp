@@ -63,3 +63,8 @@ TEST(ResourceLocator, KnowsWhereThisExecutableIs) {
     ASSERT_TRUE(dir);
     EXPECT_TRUE(fs::exists(fs::path(*dir)));
 }
+
+TEST(ResourceLocator, TheBuildTreeIsNotTriedTwice) {
+    const auto c = ResourceLocator::Candidates("/src/build", "/src/build/resources");
+    EXPECT_EQ(c.size(), 2u);
+}

@@ -1,0 +1,57 @@
+#include "SdlTestSupport.h"
+
+#include "common/Log.h"
+#include "engine/Component.h"
+#include "engine/LowMemory.h"
+#include "engine/sdl/Device.h"
+
+using namespace Engine;
+
+namespace {
+struct PauseProbe : Component {
+    std::vector<bool> pauses;
+    void OnPause(bool paused) override { pauses.push_back(paused); }
+};
+} // namespace
+
+struct SystemEvents : TestSupport::PixelScene {};
+
+TEST_F(SystemEvents, BackgroundAndForegroundPauseAndResumeTheSceneOnce) {
+    auto& probe = app.GetScene().CreateObject("probe").AddComponent<PauseProbe>();
+    ASSERT_TRUE(app.Step());
+    app.GetApp().PushSystemEvent(App::SystemEvent::EnterBackground);
+    app.GetApp().PushSystemEvent(App::SystemEvent::EnterBackground); // a repeat changes nothing
+    ASSERT_TRUE(app.Step());
+    EXPECT_TRUE(app.GetScene().Paused());
+    app.GetApp().PushSystemEvent(App::SystemEvent::EnterForeground);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(probe.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SystemEvents, LowMemoryReachesTheNotification) {
+    int calls = 0;
+    auto token = LowMemory::OnLowMemory().Add([&] { ++calls; });
+    app.GetApp().PushSystemEvent(App::SystemEvent::LowMemory);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(calls, 1);
+    LowMemory::OnLowMemory().Remove(token);
+}
+
+TEST_F(SystemEvents, QuitFromTheSystemOrTheGameEndsTheFrameLoop) {
+    app.GetApp().PushSystemEvent(App::SystemEvent::Quit);
+    EXPECT_FALSE(app.Step());
+}
+
+TEST_F(SystemEvents, DeviceQuitEndsTheFrameLoopAfterTheFrame) {
+    ASSERT_TRUE(app.Step());
+    Device::Quit();
+    EXPECT_FALSE(app.Step());
+    Device::ResetQuit();
+}
+
+TEST(Device, VibrationIsALogLineOnTheDesktop) {
+    Cobaltine::LogCapture cap;
+    Device::Vibrate(30);
+    EXPECT_TRUE(cap.Contains(Cobaltine::LogLevel::Info,
+                             "[Device] Vibrate 30 ms (no vibration motor on this device)"));
+}
