@@ -4,6 +4,7 @@
 #include "engine/sdl/HeadlessApp.h"
 #include "picture/PictureArea.h"
 #include "picture/PicturePreview.h"
+#include "picture/PictureScrollArea.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +110,24 @@ TEST_F(PixelFixture, TappingARegionColoursItAndRemovesItsNumberButLeavesTheOther
     EXPECT_EQ(CountNot(blue, 108, 8, 192, 92), 0) << "B coloured and its number gone";
     EXPECT_TRUE(preview->Finished());
     EXPECT_TRUE(Near(PictureProbe(100, 50), Rgba8{0, 0, 0, 255})) << "the outline stays black";
+}
+
+TEST_F(PixelFixture, TwoFingerPinchThroughTheWindowSystemZoomsThePicture) {
+    // The pixels picture fits at its own size, so the preview allows zooming to 6x.
+    auto* surface = app->GetScene().FindComponent<PictureScrollArea>();
+    ASSERT_NE(surface, nullptr);
+    const Vec2 before = preview->PictureToScreen(150, 50);
+    app->Pinch(270, 480, 100, 200, 0.5); // spread by 100 screen pixels, zoomScale 0.01
+    app->Step(2);
+    EXPECT_NEAR(surface->CurrentZoom(), 2.0f, 0.05f);
+    EXPECT_EQ(surface->CurrentState(), PictureScrollArea::State::None);
+    EXPECT_TRUE(surface->Pointers().empty()) << surface->Pointers().size();
+    const Vec2 after = preview->PictureToScreen(150, 50);
+    EXPECT_GT(std::abs(after.x - 270), std::abs(before.x - 270)) << "points move away from the pinch centre";
+    // A tap still lands on the pixel under it (off the square's diagonal, which no triangle owns).
+    TapPicture(150, 70);
+    EXPECT_FALSE(preview->Level().LevelSaveData()->coloredRegions.Contains(1)) << "colour 1 is not selected";
+    preview->SelectColor(1);
+    TapPicture(150, 70);
+    EXPECT_TRUE(preview->Level().LevelSaveData()->coloredRegions.Contains(1));
 }
