@@ -101,15 +101,9 @@ void BM_CopyPictureMeshBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPictureMeshBytes)->Unit(benchmark::kMillisecond);
 
+// Glyphs the size of the game's number label layout (font size 300).
 std::vector<Engine::UIVertex> DigitStream() {
-    std::vector<Engine::UIVertex> s;
-    for (int d = 0; d < 10; ++d) {
-        const float l = 170.0f * d, r = l + 150, t = 220, b = 0;
-        const Vec2 corners[6] = {{l, t}, {r, t}, {r, b}, {r, b}, {l, b}, {l, t}};
-        for (const Vec2& c : corners)
-            s.push_back(Engine::UIVertex{Vec3{c.x, c.y, 0}, RgbaColor(1, 1, 1), Vec2{0.1f * d, 0}});
-    }
-    return s;
+    return PictureTest::DigitStream(170, 150, 220);
 }
 
 void BM_RebuildNumberMesh(benchmark::State& state) {

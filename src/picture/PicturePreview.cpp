@@ -189,7 +189,7 @@ void PicturePreview::BuildInterface() {
     topRect.SetAnchors({0, 1}, {1, 1});
     topRect.SetPivot({0.5f, 1});
     topRect.SetSizeDelta({0, TopBarHeight});
-    AddText(top, "title", level->Id(), 54, InkColor);
+    title = &AddText(top, "title", level->Id(), 54, InkColor);
     banner = &AddText(top, "finished_banner", "Finished!", 64, AccentColor);
     banner->Object().SetActive(false);
     Engine::GameObject& hint = Engine::UIObject::Create("hint_button", top);
@@ -273,6 +273,7 @@ void PicturePreview::OnPixel(int x, int y) {
         finished = true;
         LogInfo("[PicturePreview] Finished " + level->Id());
         area->NotifyLevelCompleted();
+        title->Object().SetActive(false); // the title gives way to the banner
         banner->Object().SetActive(true);
     }
     RefreshPalette();
@@ -284,11 +285,6 @@ void PicturePreview::RefreshPalette() {
         const bool selected = int(i) == selectedColor;
         swatches[i].ring->SetColor(selected ? AccentColor : (complete ? PageColor : InkColor));
         swatches[i].label->SetText(complete ? "" : std::to_string(i + 1));
-    }
-    if (finished) {
-        // The title gives way to the banner.
-        if (Engine::GameObject* title = banner->Object().Parent()->Find("title"))
-            title->SetActive(false);
     }
 }
 

@@ -69,6 +69,7 @@ private:
     GameManager* game = nullptr;
     PictureArea* area = nullptr;
     PictureScrollArea* surface = nullptr;
+    Engine::Text* title = nullptr;
     Engine::Text* banner = nullptr;
     std::vector<Swatch> swatches;
     int selectedColor = 0;

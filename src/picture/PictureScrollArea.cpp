@@ -167,13 +167,18 @@ void PictureScrollArea::HandleTrackpadPinch(Vec2 position, float scaleDelta) {
 
 void PictureScrollArea::ZoomAround(Vec2 screenPoint, float newZoom) {
     const float z = std::clamp(newZoom, minZoom, maxZoom);
+    ScaleAbout(screenPoint, z);
+    OnZoom(Vec2{z, z});
+}
+
+void PictureScrollArea::ScaleAbout(Vec2 screenPoint, float z) {
+    // The point, in unscaled content units from the content's pivot, stays under screenPoint.
     Vec2 local;
     content->ScreenToLocal(screenPoint, content->CanvasCamera(), local);
     const float dz = z - CurrentZoom();
     SetCurrentZoom(z);
     SetContentOffset(ContentOffset() + Vec2{-dz * local.x, -dz * local.y});
     KeepInScrollArea();
-    OnZoom(Vec2{z, z});
 }
 
 void PictureScrollArea::OnUpdate() {
@@ -220,13 +225,7 @@ void PictureScrollArea::UpdateMove() {
 void PictureScrollArea::UpdatePinch() {
     const float d = GetDistance(pointers[0], pointers[1]);
     const float z = std::clamp(CurrentZoom() + (d - lastPinchDist) * zoomScale, minZoom, maxZoom);
-    const Vec2 mid = (pointers[0].position + pointers[1].position) * 0.5f;
-    Vec2 local;
-    content->ScreenToLocal(mid, content->CanvasCamera(), local);
-    const float dz = z - CurrentZoom();
-    SetCurrentZoom(z);
-    SetContentOffset(ContentOffset() + Vec2{-dz * local.x, -dz * local.y});
-    KeepInScrollArea();
+    ScaleAbout((pointers[0].position + pointers[1].position) * 0.5f, z);
     lastPinchDist = d;
 }
 

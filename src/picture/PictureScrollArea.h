@@ -114,6 +114,9 @@ private:
     void UpdateMove();
     void UpdatePinch();
     void ZoomAround(Vec2 screenPoint, float newZoom);
+    // Sets the zoom to z (unclamped) keeping the content point under screenPoint in place, then
+    // keeps the content in the viewport.
+    void ScaleAbout(Vec2 screenPoint, float z);
     void KeepInScrollArea();
     void ResertStartingValues();
     void CreatePointer(int id, Vec2 position);

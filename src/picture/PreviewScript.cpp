@@ -30,31 +30,30 @@ std::vector<TapTarget> PreviewScript::Targets(const LevelFileData& file) {
         const Region& r = file.regions[i];
         if (r.colorIndex < 0)
             continue;
-        TapTarget best;
-        best.margin = -1;
-        // Rings around the number point, nearest first; stop at the first pixel with the full margin.
+        // The margin a pixel has: how far around it (Chebyshev) every pixel still lands in r, up to
+        // the wanted margin; -1 when the pixel itself does not.
+        auto marginAt = [&](int x, int y) {
+            int m = -1;
+            while (m < WantedMargin && Owns(file, int(i), x, y, m + 1))
+                ++m;
+            return m;
+        };
+        TapTarget best{int(i), 0, 0, -1};
+        // Square rings around the number point, nearest first, until a pixel has the full margin;
+        // past ring 8 a pixel with some margin near the number beats a perfect one far away.
         const int reach = std::min(std::max(r.bounds.Width(), r.bounds.Height()), 64);
-        for (int ring = 0; ring <= reach && best.margin < WantedMargin; ++ring) {
+        for (int ring = 0; ring <= reach && best.margin < WantedMargin && !(ring > 9 && best.margin >= 1);
+             ++ring) {
             for (int dy = -ring; dy <= ring && best.margin < WantedMargin; ++dy) {
-                for (int dx = -ring; dx <= ring; ++dx) {
-                    if (std::max(std::abs(dx), std::abs(dy)) != ring)
-                        continue;
+                for (int dx = -ring; dx <= ring && best.margin < WantedMargin; ++dx) {
                     const int x = r.numberX + dx, y = r.numberY + dy;
-                    if (x < r.bounds.minX || x > r.bounds.maxX || y < r.bounds.minY || y > r.bounds.maxY)
+                    if (std::max(std::abs(dx), std::abs(dy)) != ring || x < r.bounds.minX ||
+                        x > r.bounds.maxX || y < r.bounds.minY || y > r.bounds.maxY)
                         continue;
-                    for (int m = WantedMargin; m > best.margin; --m) {
-                        if (Owns(file, int(i), x, y, m)) {
-                            best = {int(i), x, y, m};
-                            break;
-                        }
-                    }
-                    if (best.margin == WantedMargin)
-                        break;
+                    if (const int m = marginAt(x, y); m > best.margin)
+                        best = {int(i), x, y, m};
                 }
             }
-            // A pixel with some margin near the number beats a perfect one far away.
-            if (best.margin >= 1 && ring > 8)
-                break;
         }
         if (best.margin >= 0)
             targets.push_back(best);

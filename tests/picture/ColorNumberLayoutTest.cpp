@@ -8,17 +8,9 @@ using namespace PictureTest;
 using Engine::UIVertex;
 
 namespace {
-// A glyph stream for "0123456789": digit d spans x 12d .. 12d + 9 (w = 10) and y 0 .. 19 (h = 20),
-// with its digit in uv.x so copies can be traced back.
+// Digit d spans x 12d .. 12d + 9 (w = 10) and y 0 .. 19 (h = 20).
 std::vector<UIVertex> DigitStream() {
-    std::vector<UIVertex> s;
-    for (int d = 0; d < 10; ++d) {
-        const float l = 12.0f * d, r = l + 9, t = 19, b = 0;
-        const Vec2 corners[6] = {{l, t}, {r, t}, {r, b}, {r, b}, {l, b}, {l, t}};
-        for (const Vec2& c : corners)
-            s.push_back(UIVertex{Vec3{c.x, c.y, 0.5f}, RgbaColor(1, 1, 1), Vec2{float(d), 0}});
-    }
-    return s;
+    return PictureTest::DigitStream(12, 9, 19);
 }
 
 Region NumberRegion(int id, int colorIndex, int x, int y, int size) {

@@ -2,6 +2,7 @@
 // Small levels for picture tests: a resource root in a temporary folder holding level descriptors,
 // and level data with parsed file data attached directly (no load manager needed).
 #include "engine/Resources.h"
+#include "engine/ui/UIVertex.h"
 #include "levels/LevelData.h"
 #include "levels/LevelFileData.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace PictureTest {
 
@@ -43,6 +45,20 @@ inline Region PolygonRegion(int id, int colorIndex, size_t points) {
     for (size_t i = 1; i + 1 < points; ++i)
         r.triangles.insert(r.triangles.end(), {0, int32_t(i), int32_t(i + 1)});
     return r;
+}
+
+// A glyph stream for "0123456789" in the label's layout order: digit d's quad spans x from
+// advance * d to advance * d + inkWidth and y from 0 to inkHeight (so its measured size is
+// inkWidth + 1 by inkHeight + 1), at z 0.5, with the digit in uv.x so copies can be traced back.
+inline std::vector<Engine::UIVertex> DigitStream(float advance, float inkWidth, float inkHeight) {
+    std::vector<Engine::UIVertex> s;
+    for (int d = 0; d < 10; ++d) {
+        const float l = advance * float(d), r = l + inkWidth, t = inkHeight, b = 0;
+        const Vec2 corners[6] = {{l, t}, {r, t}, {r, b}, {r, b}, {l, b}, {l, t}};
+        for (const Vec2& c : corners)
+            s.push_back(Engine::UIVertex{Vec3{c.x, c.y, 0.5f}, RgbaColor(1, 1, 1), Vec2{float(d), 0}});
+    }
+    return s;
 }
 
 struct ResourceRoot {
