@@ -53,6 +53,19 @@ const std::vector<LevelData*>& GameManager::AllLevels() {
     return allLevels;
 }
 
+const std::vector<LevelData*>& GameManager::CategoryLevels(size_t index) {
+    static const std::vector<LevelData*> none;
+    if (index >= categories.size())
+        return none;
+    if (categoryLevels.size() != categories.size()) {
+        categoryLevels.assign(categories.size(), {});
+        for (size_t c = 0; c < categories.size(); ++c)
+            for (auto& level : categories[c].levels)
+                categoryLevels[c].push_back(level.get());
+    }
+    return categoryLevels[index];
+}
+
 void GameManager::SetActiveLevelData(LevelData* levelData) {
     activeLevelData = levelData;
     if (LoadManager::Exists())

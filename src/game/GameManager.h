@@ -48,6 +48,9 @@ public:
     const std::vector<CategoryData>& Categories() const { return categories; }
     // Every level of every category, category by category; built on first use.
     const std::vector<LevelData*>& AllLevels();
+    // The levels of category index (display order), as a list of the catalogue's objects; built on
+    // first use. An empty list for an index beyond the categories.
+    const std::vector<LevelData*>& CategoryLevels(size_t index);
     bool AwardHints() const { return awardHints; }
     int32_t NumLevelsBetweenAds() const { return numLevelsBetweenAds; }
 
@@ -136,6 +139,7 @@ private:
     bool awardHints;
     int32_t numLevelsBetweenAds;
     std::vector<LevelData*> allLevels;
+    std::vector<std::vector<LevelData*>> categoryLevels;
     bool allLevelsBuilt = false;
     // Level starts since the last interstitial; never saved.
     int32_t numLevelsStarted = 0;
