@@ -70,7 +70,7 @@ Buffer MusicLoop() {
                         .length = ChordLength + 1.2,
                         .attack = 1.4,
                         .release = 1.6,
-                        .gain = 0.11,
+                        .gain = 0.085,
                         .pan = 0.6 * v,
                         .tremolo = 0.15,
                         .tremoloRate = 0.125,
@@ -82,7 +82,7 @@ Buffer MusicLoop() {
                 .length = ChordLength + 0.3,
                 .attack = 0.08,
                 .release = 0.7,
-                .gain = 0.45},
+                .gain = 0.38},
                Bass());
         for (int bar = 0; bar < BarsPerChord; ++bar) {
             const int* pattern = bar == 0 ? RisingBar : SettlingBar;
@@ -96,7 +96,7 @@ Buffer MusicLoop() {
                         .length = 1.6,
                         .attack = 0.008,
                         .release = 0.8,
-                        .gain = 0.32 * accent * (0.9 + 0.2 * Humanise(random)),
+                        .gain = 0.42 * accent * (0.9 + 0.2 * Humanise(random)),
                         .pan = (e % 2 ? 0.25 : -0.25)},
                        SoftPluck());
             }
@@ -112,7 +112,7 @@ Buffer MusicLoop() {
                 .length = 2.4,
                 .attack = 0.01,
                 .release = 1.5,
-                .gain = 0.16,
+                .gain = 0.2,
                 .pan = 0.15},
                Bell());
     AddReverb(b, {.wet = 0.35, .feedback = 0.84, .damping = 0.35});
