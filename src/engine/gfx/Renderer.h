@@ -35,9 +35,10 @@ public:
     };
     // Draws into a render target (a texture made with Texture::CreateRenderTarget), after clearing
     // it when a colour is given.
-    virtual bool DrawToTexture(const DrawList& list, Texture& target, std::optional<Cobaltine::RgbaColor> clearColor,
-                               ReadBack readBack) = 0;
-    bool DrawToTexture(const DrawList& list, Texture& target, std::optional<Cobaltine::RgbaColor> clearColor) {
+    virtual bool DrawToTexture(const DrawList& list, Texture& target,
+                               std::optional<Cobaltine::RgbaColor> clearColor, ReadBack readBack) = 0;
+    bool DrawToTexture(const DrawList& list, Texture& target,
+                       std::optional<Cobaltine::RgbaColor> clearColor) {
         return DrawToTexture(list, target, clearColor, ReadBack::Whole);
     }
     // Reads a rect of the frame drawn so far; false when the rect leaves the frame.

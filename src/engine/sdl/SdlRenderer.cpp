@@ -284,9 +284,10 @@ bool SdlRenderer::DrawToTexture(const DrawList& list, Texture& target,
     bool ok = Submit(list, target.Height());
     if (readBack == ReadBack::Whole) {
         Image result(target.Width(), target.Height());
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, result.Data(), result.Width() * 4) !=
-            0) {
-            Cobaltine::LogError(std::string("[SdlRenderer] Cannot read a render target back: ") + SDL_GetError());
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, result.Data(),
+                                 result.Width() * 4) != 0) {
+            Cobaltine::LogError(std::string("[SdlRenderer] Cannot read a render target back: ") +
+                                SDL_GetError());
             ok = false;
         } else {
             target.SetPixelsFromBackend(std::move(result));

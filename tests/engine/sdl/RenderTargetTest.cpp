@@ -111,5 +111,6 @@ TEST_F(RenderTarget, OnlyRenderTargetsCanBeActiveAndACameraNeedsATarget) {
     camera->SetTargetTexture(nullptr);
     UIRenderer ui;
     EXPECT_FALSE(ui.RenderCamera(app.GetScene(), *camera));
-    EXPECT_TRUE(cap.Contains(Cobaltine::LogLevel::Error, "[UIRenderer] The camera has no target texture to render into"));
+    EXPECT_TRUE(cap.Contains(Cobaltine::LogLevel::Error,
+                             "[UIRenderer] The camera has no target texture to render into"));
 }
