@@ -112,8 +112,7 @@ Engine::Routine ScreenshotManager::TakeScreenshot() {
     } else {
         // One render of the capture camera, without copying the whole target back.
         screenshotCamera->SetTargetTexture(renderTexture.get());
-        const bool drawn =
-            uiRenderer.RenderCamera(GetScene(), *screenshotCamera, Engine::Renderer::ReadBack::None);
+        const bool drawn = uiRenderer.RenderCamera(GetScene(), *screenshotCamera, Engine::ReadBack::None);
         Engine::Texture* previous = renderer->ActiveRenderTarget();
         Engine::Image pixels;
         if (drawn && renderer->SetActiveRenderTarget(renderTexture.get()) &&

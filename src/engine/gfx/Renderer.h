@@ -8,6 +8,7 @@
 #include "common/Types.h"
 #include "engine/Image.h"
 #include "engine/gfx/DrawList.h"
+#include "engine/gfx/ReadBack.h"
 
 #include <optional>
 
@@ -28,11 +29,6 @@ public:
 
     // Draws into the frame, after clearing it to clearColor when one is given.
     virtual bool DrawToFrame(const DrawList& list, std::optional<Cobaltine::RgbaColor> clearColor) = 0;
-    // What a draw into a render target copies back into the target's CPU pixels.
-    enum class ReadBack {
-        Whole, // every pixel: the target then reads like any texture
-        None,  // nothing: only the backend copy holds the result; read parts with ReadPixels
-    };
     // Draws into a render target (a texture made with Texture::CreateRenderTarget), after clearing
     // it when a colour is given.
     virtual bool DrawToTexture(const DrawList& list, Texture& target,

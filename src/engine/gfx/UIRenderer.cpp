@@ -173,7 +173,7 @@ void UIRenderer::Prune() {
 }
 
 bool UIRenderer::RenderToTexture(const GameObject& root, Texture& target, std::optional<RgbaColor> clearColor,
-                                 Renderer::ReadBack readBack) {
+                                 ReadBack readBack) {
     Renderer* r = Renderer::Current();
     if (!r) {
         Cobaltine::LogError("[UIRenderer] RenderToTexture needs a renderer; none is running");
@@ -184,7 +184,7 @@ bool UIRenderer::RenderToTexture(const GameObject& root, Texture& target, std::o
     return r->DrawToTexture(list, target, clearColor, readBack);
 }
 
-bool UIRenderer::RenderCamera(const Scene& scene, const Camera& camera, Renderer::ReadBack readBack) {
+bool UIRenderer::RenderCamera(const Scene& scene, const Camera& camera, ReadBack readBack) {
     Renderer* r = Renderer::Current();
     if (!r) {
         Cobaltine::LogError("[UIRenderer] RenderCamera needs a renderer; none is running");

@@ -385,6 +385,9 @@ void SdlRenderer::OnDeviceReset() {
     for (SdlTextureHandle* h : live)
         h->Orphan();
     handles.clear();
+    // An orphaned handle no longer reports its texture's destruction: reads go back to the frame.
+    activeTarget = nullptr;
+    activeHandle = nullptr;
 }
 
 bool SdlRenderer::HasBackendCopy(const Texture& t) const {

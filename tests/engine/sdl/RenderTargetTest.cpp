@@ -57,7 +57,7 @@ TEST_F(RenderTarget, CameraDrawsOnlyItsCanvasesIntoItsTarget) {
 TEST_F(RenderTarget, ReadPixelsOfTheActiveTargetTakesOnlyTheRectAfterADrawWithoutReadBack) {
     ASSERT_TRUE(app.Step());
     UIRenderer ui;
-    ASSERT_TRUE(ui.RenderCamera(app.GetScene(), *camera, Renderer::ReadBack::None));
+    ASSERT_TRUE(ui.RenderCamera(app.GetScene(), *camera, ReadBack::None));
     // Nothing came back to the CPU pixels.
     EXPECT_EQ(target->GetPixel(15, H - 1 - 25), (Rgba8{0, 0, 0, 0}));
 
@@ -79,7 +79,7 @@ TEST_F(RenderTarget, ReadPixelsOfTheActiveTargetTakesOnlyTheRectAfterADrawWithou
 TEST_F(RenderTarget, ReadsOutsideTheActiveTargetAreRefused) {
     ASSERT_TRUE(app.Step());
     UIRenderer ui;
-    ASSERT_TRUE(ui.RenderCamera(app.GetScene(), *camera, Renderer::ReadBack::None));
+    ASSERT_TRUE(ui.RenderCamera(app.GetScene(), *camera, ReadBack::None));
     ASSERT_TRUE(Backend().SetActiveRenderTarget(target.get()));
     Cobaltine::LogCapture cap;
     Image part(3, 3, Teal8);
