@@ -1,7 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/GalleryScene.h"
-#include "app/LevelPreviewScene.h"
+#include "app/GameScene.h"
 #include "common/Log.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
@@ -34,8 +34,10 @@ std::optional<std::string> FirstCatalogueLevel() {
 void RegisterScenes() {
     if (!Engine::Scene::HasScene(GalleryScene::Name))
         Engine::Scene::RegisterScene(GalleryScene::Name, &GalleryScene::Build);
-    if (!Engine::Scene::HasScene(LevelPreviewScene::Name))
-        Engine::Scene::RegisterScene(LevelPreviewScene::Name, &LevelPreviewScene::Build);
+    if (!Engine::Scene::HasScene(GameScene::Name))
+        Engine::Scene::RegisterScene(GameScene::Name, &GameScene::Build);
+    if (!Engine::Scene::HasScene(GameScene::PreviewName))
+        Engine::Scene::RegisterScene(GameScene::PreviewName, &GameScene::BuildPreview);
 }
 
 int RunApp(const CommandLine& cl) {
@@ -48,18 +50,17 @@ int RunApp(const CommandLine& cl) {
         Engine::Device::SetDataDir(*cl.dataDir);
 
     RegisterScenes();
-    // --level opens the level preview, and the level is read before any window opens. Without a
-    // scene or a level the player gets the first picture of the catalogue (the gallery when there is
-    // no catalogue, as in a build without content).
+    // --level opens the game screen on that one level, and the level is read before any window
+    // opens. Without a scene or a level the player gets the game (the gallery when there is no
+    // catalogue, as in a build without content).
     std::string sceneName = cl.scene;
     if (cl.level) {
-        if (!LevelPreviewScene::Prepare(*cl.level))
+        if (!GameScene::PrepareLevel(*cl.level))
             return 1;
         if (sceneName.empty())
-            sceneName = LevelPreviewScene::Name;
+            sceneName = GameScene::PreviewName;
     } else if (sceneName.empty()) {
-        const auto first = FirstCatalogueLevel();
-        sceneName = first && LevelPreviewScene::Prepare(*first) ? LevelPreviewScene::Name : DefaultScene;
+        sceneName = Engine::Resources::Exists(CatalogueResource) ? GameScene::Name : DefaultScene;
     }
     if (!Engine::Scene::HasScene(sceneName)) {
         LogError("[App] Unknown scene \"" + sceneName + "\"");
@@ -69,7 +70,7 @@ int RunApp(const CommandLine& cl) {
     // The script is checked before any window opens, so a typo fails fast.
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
-    LevelPreviewScene::AddScriptSteps(script);
+    GameScene::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
         return 1;
 
