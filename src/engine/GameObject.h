@@ -30,9 +30,7 @@ public:
     GameObject* Parent() const { return parent; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
     size_t ChildCount() const { return children.size(); }
-    GameObject* Child(size_t index) const {
-        return index < children.size() ? children[index].get() : nullptr;
-    }
+    GameObject* Child(size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
     // Creates a child at the end of the children (index -1) or at index.
     GameObject& CreateChild(std::string childName, int index = -1);
     // Room for n children without reallocating (for objects whose children come and go often).
