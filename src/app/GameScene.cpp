@@ -131,7 +131,7 @@ void BuildScene(Engine::Scene& scene, Options options) {
     managers.AddComponent<LoadManager>(GameScene::MaxLoadedLevels);
     GameManager& game = managers.AddComponent<GameManager>(std::move(options.catalogue));
     managers.AddComponent<CurrencyManager>(std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 3, {}}});
-    managers.AddComponent<SoundManager>(SoundCatalogue::Instance()->LoadSoundInfos());
+    managers.AddComponent<SoundManager>(SoundCatalogue::Instance().LoadSoundInfos());
 
     Engine::Canvas& canvas = Engine::UIObject::CreateCanvas(scene, "game_canvas");
     canvas.SetReferenceResolution({Theme::ReferenceWidth, Theme::ReferenceHeight});

@@ -5,6 +5,7 @@
 #include "engine/gfx/UIImage.h"
 #include "engine/sdl/Device.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"

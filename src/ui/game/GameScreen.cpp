@@ -1,5 +1,6 @@
 #include "ui/game/GameScreen.h"
 
+#include "common/Log.h"
 #include "engine/GameObject.h"
 #include "engine/gfx/Text.h"
 #include "engine/gfx/Texture.h"
@@ -52,11 +53,8 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
     });
     screen.selectionPattern = SelectionPattern::Create(PatternSize, PatternSize);
 
-    // --- gameplay layer: picture, palette, hint ---
-    Engine::GameObject& gameplay = Layer(root, "gameplay");
-    screen.gameplayUI = &gameplay.AddComponent<Engine::CanvasGroup>();
-
-    Engine::GameObject& viewport = Layer(gameplay, "picture_viewport");
+    // --- the picture: under both layers, so the finished picture stays in view ---
+    Engine::GameObject& viewport = Layer(root, "picture_viewport");
     Stretch(viewport, {0, Theme::PaletteHeight}, {0, 0});
     viewport.AddComponent<Engine::Graphic>().SetColor(RgbaColor::Clear());
     viewport.AddComponent<Engine::ClipMask>();
@@ -79,6 +77,9 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         a.numberEndAppearing = 0.5f;
     });
 
+    // --- gameplay layer: palette, hint ---
+    Engine::GameObject& gameplay = Layer(root, "gameplay");
+    screen.gameplayUI = &gameplay.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& bar = Engine::UIObject::Create("palette_bar", gameplay);
     Engine::RectTransform& barRect = Engine::UIObject::RectOf(bar);
     barRect.SetAnchors({0, 0}, {1, 0});
@@ -137,48 +138,50 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
     // --- completion layer ---
     Engine::GameObject& complete = Layer(root, "level_complete");
     screen.levelCompleteUI = &complete.AddComponent<Engine::CanvasGroup>();
+    // The card takes the palette's place, so the finished picture above stays in full view.
     Engine::GameObject& card = Engine::UIObject::Create("card", complete);
     Engine::RectTransform& cardRect = Engine::UIObject::RectOf(card);
     cardRect.SetAnchors({0.5f, 0}, {0.5f, 0});
     cardRect.SetPivot({0.5f, 0});
-    cardRect.SetSizeDelta({980, 420});
+    cardRect.SetSizeDelta({1020, Theme::PaletteHeight - 2 * Theme::SpaceS});
     cardRect.SetAnchoredPosition({0, Theme::SpaceS});
     auto& cardImage = card.AddComponent<Engine::UIImage>();
     cardImage.SetColor(Theme::Colors::Surface());
     cardImage.SetCornerRadius(Theme::RadiusL);
-    Engine::Text& title = Label(card, "title", "Finished!", Theme::TextTitle, Theme::Colors::Ink());
-    Place(title.Object(), {0.5f, 1}, {900, 90}, {0, -Theme::SpaceM});
+    Engine::Text& title = Label(card, "title", "Finished!", Theme::TextTitle, Theme::Colors::Ink(),
+                                Engine::TextAnchor::MiddleLeft);
+    Place(title.Object(), {0, 1}, {560, 90}, {Theme::SpaceL, -Theme::SpaceS});
     Engine::GameObject& awards = Engine::UIObject::Create("awards", card);
-    Place(awards, {0.5f, 1}, {900, 90}, {0, -130});
+    Place(awards, {0, 0}, {600, 90}, {Theme::SpaceL, Theme::SpaceS});
     Engine::GameObject& coins = Engine::UIObject::Create("awarded_coins", awards);
-    Place(coins, {0.25f, 0.5f}, {400, 90});
-    Icon(coins, "coin", "coin", Theme::Colors::Coin(), {0, 0.5f}, 72, {40, 0});
+    Place(coins, {0, 0.5f}, {280, 90});
+    Icon(coins, "coin", "coin", Theme::Colors::Coin(), {0, 0.5f}, 68);
     Engine::Text& coinsText = Label(coins, "amount", "+0", Theme::TextHeading, Theme::Colors::Ink(),
                                     Engine::TextAnchor::MiddleLeft);
-    Stretch(coinsText.Object(), {130, 0}, {0, 0});
+    Stretch(coinsText.Object(), {84, 0}, {0, 0});
     screen.awardedCoinsTextContainer = &coins;
     screen.awardedCoinsAmountText = &coinsText;
     Engine::GameObject& hints = Engine::UIObject::Create("awarded_hint", awards);
-    Place(hints, {0.75f, 0.5f}, {400, 90});
-    Icon(hints, "hint", "hint", Theme::Colors::Accent(), {0, 0.5f}, 72, {40, 0});
+    Place(hints, {1, 0.5f}, {300, 90});
+    Icon(hints, "hint", "hint", Theme::Colors::Accent(), {0, 0.5f}, 68);
     Engine::Text& hintText = Label(hints, "amount", "+1 hint", Theme::TextHeading, Theme::Colors::Ink(),
                                    Engine::TextAnchor::MiddleLeft);
-    Stretch(hintText.Object(), {130, 0}, {0, 0});
+    Stretch(hintText.Object(), {84, 0}, {0, 0});
     screen.awardedHintTextContainer = &hints;
     screen.doneButton =
         &TextButton(card, "done_button", "Done", Theme::Colors::Accent(), Theme::Colors::OnAccent(),
-                    {0.5f, 0}, {420, Theme::ButtonHeight}, {0, Theme::SpaceL});
+                    {1, 0.5f}, {280, Theme::ButtonHeight}, {-Theme::SpaceL, 0});
     screen.doneButton->OnClick().Add([] {
         if (ScreenManager::Exists())
             ScreenManager::Instance()->Back();
     });
     // Wired by the capture layer; hidden until then.
     Engine::GameObject& share = Engine::UIObject::Create("share_buttons", card);
-    Place(share, {0, 0}, {200, Theme::ButtonHeight}, {Theme::SpaceL, Theme::SpaceL});
+    Place(share, {1, 0.5f}, {Theme::ButtonHeight, Theme::ButtonHeight},
+          {-Theme::SpaceL - 280 - Theme::SpaceS, 0});
     screen.shareButtonsContainer = &share;
-    screen.saveButton =
-        &IconButton(card, "save_button", "save", Theme::Colors::SurfaceDim(), Theme::Colors::Ink(), {1, 0},
-                    Theme::ButtonHeight, {-Theme::SpaceL, Theme::SpaceL});
+    screen.saveButton = &IconButton(share, "save_button", "save", Theme::Colors::SurfaceDim(),
+                                    Theme::Colors::Ink(), {0.5f, 0.5f}, Theme::ButtonHeight);
     screen.saveButton->Object().SetActive(false);
 
     // --- notification banner ---
@@ -289,6 +292,7 @@ void GameScreen::LevelCompleted(bool hintAwarded, bool coinsAwarded) {
     LevelData* level = game ? game->ActiveLevelData() : nullptr;
     if (!level)
         return;
+    LogInfo("[GameScreen] Finished " + level->Id());
     pictureArea->NotifyLevelCompleted();
     awardedHintTextContainer->SetActive(hintAwarded);
     awardedCoinsTextContainer->SetActive(coinsAwarded);

@@ -70,6 +70,7 @@ void LevelListItem::Setup(LevelData* const& levelData) {
     UpdateUI(*levelData);
     errorIndicator->SetActive(false);
     levelId = levelData->Id();
+    Object().SetName("tile_" + levelId); // scripts and tests find a tile by its level
     LoadManager* loads = LoadManager::Exists() ? LoadManager::Instance() : nullptr;
     LevelData* level = levelData;
     loadId = loads ? loads->LoadLevel(

@@ -96,7 +96,9 @@ void LibraryScreen::SetupCategoryList() {
             break;
         tab->Object().SetAsLastSibling();
         activeCategoryListItems.push_back(tab);
-        tab->Setup(i == 0 ? AllTabText : game->Categories()[i - 1].displayName);
+        const std::string title = i == 0 ? AllTabText : game->Categories()[i - 1].displayName;
+        tab->Setup(title);
+        tab->Object().SetName("tab_" + title); // scripts and tests find a tab by its title
         tab->SetSelected(false);
         tab->SetIndex(int(i));
         tab->SetOnListItemClicked([this](int index, const int&) { OnCategoryListItemSelected(index); });
