@@ -13,6 +13,7 @@
 #include "ui/theme/UiFactory.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Cobaltine::Tintwork {
 using namespace UiFactory;
@@ -21,7 +22,7 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
     Engine::GameObject& root = Layer(parent, "select_level_popup");
     Popup::AddDimmedBackdrop(root);
     Engine::GameObject& panel = Engine::UIObject::Create("panel", root);
-    Place(panel, {0.5f, 0.5f}, {900, 1180});
+    Place(panel, {0.5f, 0.5f}, {900, 1000});
     auto& panelImage = panel.AddComponent<Engine::UIImage>();
     panelImage.SetColor(Theme::Colors::Surface());
     panelImage.SetCornerRadius(Theme::RadiusL);
@@ -109,6 +110,16 @@ void SelectLevelPopup::OnShowing(const PopupData& inData) {
     unlockButtonAds->SetActive(locked && offerUnlockByAd);
     if (locked)
         unlockAmountText->SetText(std::to_string(levelData->CoinsToUnlock()));
+    // The visible actions of the lower row, evenly spread (the ad button sits above it).
+    std::vector<Engine::GameObject*> row;
+    for (Engine::GameObject* b : {deleteButton, restartButton, continueButton, unlockButton})
+        if (b->ActiveSelf())
+            row.push_back(b);
+    const float gap = 285;
+    for (size_t i = 0; i < row.size(); ++i) {
+        Engine::RectTransform& r = Engine::UIObject::RectOf(*row[i]);
+        r.SetAnchoredPosition({(float(i) - float(row.size() - 1) / 2) * gap, r.AnchoredPosition().y});
+    }
     titleText->SetText(Theme::DisplayName(levelData->Id()));
     SetThumbnaiImage();
 }
