@@ -28,6 +28,14 @@ CellFill RandomFill(Random& random, const std::vector<std::string>& colors, doub
     return fill;
 }
 
+// Soft colours for the room, so the vases and cakes stand out: a pale wall with a slightly
+// darker pattern, a tablecloth of cream and a muted tone of the opposite hue.
+std::vector<std::string> RoomColors(Random& random) {
+    double hue = random.Uniform(0, 360);
+    return {Palette::FromHsl(hue, 0.35, 0.89), Palette::FromHsl(hue + 12, 0.32, 0.77),
+            Palette::FromHsl(hue + 180, 0.35, 0.93), Palette::FromHsl(hue + 180, 0.38, 0.68)};
+}
+
 // The wall and the table under every still life: a patterned wall, a table top and front.
 double Room(SvgWriter& svg, Random& random, const std::vector<std::string>& room, double density) {
     double tableY = random.Uniform(700, 780);
@@ -83,7 +91,7 @@ void BandedBody(SvgWriter& svg, Random& random, double cx, double top, double he
 
 SvgWriter StillLifeGenerator::Vases(uint64_t seed, double density) {
     Random random(seed);
-    std::vector<std::string> room = Palette::Scheme(random, 4);
+    std::vector<std::string> room = RoomColors(random);
     std::vector<std::string> colors = Palette::Make(random, 6, 120, random.Uniform(0, 360), room);
     SvgWriter svg;
     double tableY = Room(svg, random, room, density);
@@ -119,7 +127,7 @@ SvgWriter StillLifeGenerator::Vases(uint64_t seed, double density) {
 
 SvgWriter StillLifeGenerator::Cakes(uint64_t seed, double density) {
     Random random(seed);
-    std::vector<std::string> room = Palette::Scheme(random, 4);
+    std::vector<std::string> room = RoomColors(random);
     std::vector<std::string> colors = Palette::Make(random, 6, 100, random.Uniform(300, 400), room);
     SvgWriter svg;
     double tableY = Room(svg, random, room, density);

@@ -20,7 +20,7 @@ void Window(SvgWriter& svg, double x, double y, double w, double h, const std::s
         svg.Rect(x + w * 1.02, y, w * 0.4, h, shutter);
     }
     svg.Rect(x, y, w, h, frame);
-    double m = 8;
+    double m = 6;
     double pw = (w - 3 * m) / 2, ph = (h - 3 * m) / 2;
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
@@ -97,7 +97,7 @@ SvgWriter TownGenerator::Generate(uint64_t seed, double density) {
         double doorAt = cols == 2 ? random.Below(2) : 0;
         for (int f = 0; f < floors; ++f) {
             for (int c = 0; c < cols; ++c) {
-                double ww = std::min(70.0, w / cols * 0.42), wh = fh * 0.55;
+                double ww = std::min(84.0, w / cols * 0.46), wh = fh * 0.6;
                 double wx = x + w * (c + 0.5) / cols - ww / 2, wy = top + 30 + f * fh + (fh - wh) / 2;
                 if (f == floors - 1 && c == doorAt) {
                     double dw = std::min(84.0, w / cols * 0.5), dh = fh * 0.85;

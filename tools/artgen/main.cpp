@@ -6,6 +6,7 @@
 #include "BirdGenerator.h"
 #include "GardenGenerator.h"
 #include "GlassGenerator.h"
+#include "HolidayGenerator.h"
 #include "LowPolyGenerator.h"
 #include "MandalaGenerator.h"
 #include "OutdoorGenerator.h"
@@ -44,6 +45,7 @@ const Kind Kinds[] = {
     {"town", ArtGen::TownGenerator::Generate},
     {"balloons", ArtGen::OutdoorGenerator::Balloons},
     {"reef", ArtGen::OutdoorGenerator::Reef},
+    {"holiday", ArtGen::HolidayGenerator::Generate},
 };
 
 std::string KindNames() {
