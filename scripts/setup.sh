@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-quicksand
+  openjdk-17-jdk-headless xdg-utils xdg-user-dirs
 )
 missing=()
 for p in "${packages[@]}"; do
