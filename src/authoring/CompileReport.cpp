@@ -3,6 +3,7 @@
 #include "authoring/ColorClassifier.h"
 #include "authoring/NumberPlacer.h"
 #include "levels/LevelFileWriter.h"
+#include "levels/PaletteSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +157,8 @@ std::string CompileReport::Format(const QualityFigures& f, const CompiledLevel& 
     add("small areas       %d merged into neighbours (%lld px), %d made outline, %d dropped after tracing",
         f.mergedSegments, (long long)f.mergedPixels, f.segmentsToOutline, f.droppedRegions);
     add("edge blends       %lld px", (long long)f.blendedPixels);
+    add("merged colours    %d (closer than delta E %.0f)", level.mergedColors,
+        double(Cobaltine::Tintwork::PaletteSpacing::MinDistance));
     double total = 0;
     for (const StageTime& t : level.stageTimes)
         total += t.seconds;

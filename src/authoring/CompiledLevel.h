@@ -25,13 +25,17 @@ struct CompiledRegionInfo {
 struct CompiledLevel {
     Cobaltine::Tintwork::LevelFileData level;
     std::vector<CompiledRegionInfo> regionInfo; // pairwise with level.regions
-    std::vector<int32_t> paletteClass;          // palette index -> class index
+    // Palette index -> the class that gives the colour its place; classes merged into it for being
+    // too close in colour share its palette index (see regionInfo[r].classIndex).
+    std::vector<int32_t> paletteClass;
     ColorClasses classes;
     RegionMap regions;
     std::vector<StageTime> stageTimes;
     float minRadius = 0;
     // Segments lost after tracing: thinner than minRadius once smoothed, or without triangles.
     int droppedRegions = 0;
+    // Palette colours joined with another for being too close to tell apart.
+    int mergedColors = 0;
 };
 
 } // namespace Authoring

@@ -138,6 +138,9 @@ std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& im
     if (built.empty())
         return Fail("no region of the picture is large enough to colour", error);
     LevelAssembler::Assemble(std::move(built), out);
+    out.droppedRegions += LevelAssembler::KeepTappable(out);
+    if (out.level.regions.empty())
+        return Fail("no region of the picture can be tapped", error);
     clock.Lap("assemble");
     return out;
 }
