@@ -141,6 +141,16 @@ void Text::WatchFont(Font* f) const {
     }
 }
 
+uint64_t Text::MeshInputs() const {
+    const Font* f = CurrentFont();
+    const FontState now{f, Font::CacheGeneration(), f ? f->AtlasVersion() : 0};
+    if (!(now == seenFont)) {
+        seenFont = now;
+        ++fontChanges;
+    }
+    return fontChanges;
+}
+
 Texture* Text::MainTexture() const {
     Font* f = CurrentFont();
     return f ? &f->Atlas() : nullptr;

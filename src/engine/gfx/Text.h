@@ -81,6 +81,10 @@ public:
 
 protected:
     void OnPopulateMesh(UIMesh& mesh) override;
+    // Changes with the font the glyphs come from (its pixel size follows the canvas scale, so a
+    // window resize changes it) and with every growth of its atlas: texture coordinates are only
+    // good for the atlas they were computed against.
+    uint64_t MeshInputs() const override;
 
 private:
     struct LayoutKey {
@@ -117,6 +121,14 @@ private:
     mutable Font* watched = nullptr;
     mutable uint64_t watchedGeneration = 0;
     mutable uint64_t watchToken = 0;
+    // The font state seen last by MeshInputs, and a counter bumped whenever it changes.
+    struct FontState {
+        const Font* font = nullptr;
+        uint64_t generation = 0, atlasVersion = 0;
+        bool operator==(const FontState&) const = default;
+    };
+    mutable FontState seenFont;
+    mutable uint64_t fontChanges = 0;
 };
 
 } // namespace Engine

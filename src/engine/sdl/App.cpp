@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "engine/gfx/Font.h"
+#include "engine/gfx/Texture.h"
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/Device.h"
 #include "engine/sdl/SdlEvents.h"
@@ -12,6 +13,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 
@@ -53,32 +55,40 @@ bool App::Start() {
     }
     SDL_Renderer* sdlRenderer = nullptr;
     if (options.headless) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options.width), std::max(1, options.height),
-                                                 32, SDL_PIXELFORMAT_ARGB8888);
-        sdlRenderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!CreateHeadlessRenderer(options.width, options.height))
+            return false;
     } else {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        // 4x multisampling where the GL driver has it; plain GL otherwise.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
-        if (!window) {
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.softwareWindow) {
+            // The window system's own framebuffer, not one more (GL) renderer behind the window surface.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height, flags & ~SDL_WINDOW_OPENGL);
+                                      options.width, options.height, flags);
+        } else {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+            // 4x multisampling where the GL driver has it; plain GL otherwise.
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, flags | SDL_WINDOW_OPENGL);
+            if (!window) {
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+                window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+            }
         }
-        sdlRenderer = window ? CreateWindowRenderer(window, options.vsync) : nullptr;
+        if (window)
+            sdlRenderer = options.softwareWindow ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)
+                                                 : CreateWindowRenderer(window, options.vsync);
+        if (!sdlRenderer) {
+            Cobaltine::LogError(std::string("[App] No renderer: ") + SDL_GetError());
+            return false;
+        }
+        renderer = std::make_unique<SdlRenderer>(sdlRenderer);
+        Renderer::SetCurrent(renderer.get());
     }
-    if (!sdlRenderer) {
-        Cobaltine::LogError(std::string("[App] No renderer: ") + SDL_GetError());
-        return false;
-    }
-    renderer = std::make_unique<SdlRenderer>(sdlRenderer);
-    Renderer::SetCurrent(renderer.get());
     events = std::make_unique<SdlEvents>();
     UpdateGeometry();
     if (!options.headless) {
@@ -96,6 +106,45 @@ bool App::Start() {
     Cobaltine::LogInfo("[App] Started with the " + renderer->DriverName() + " renderer, " +
                        std::to_string(Width()) + " x " + std::to_string(Height()) + " pixels" +
                        (options.headless ? " (headless)" : ""));
+    return true;
+}
+
+bool App::CreateHeadlessRenderer(int width, int height) {
+    SDL_Surface* next = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdlRenderer = next ? SDL_CreateSoftwareRenderer(next) : nullptr;
+    if (!sdlRenderer) {
+        Cobaltine::LogError(std::string("[App] No renderer: ") + SDL_GetError());
+        if (next)
+            SDL_FreeSurface(next);
+        return false;
+    }
+    // The old renderer goes first: its destructor lets go of every texture's backend copy, and each
+    // texture uploads its kept pixels to the new renderer the next time it is drawn.
+    renderer.reset();
+    if (surface)
+        SDL_FreeSurface(surface);
+    surface = next;
+    renderer = std::make_unique<SdlRenderer>(sdlRenderer);
+    Renderer::SetCurrent(renderer.get());
+    return true;
+}
+
+bool App::Resize(int width, int height) {
+    if (width < 1 || height < 1) {
+        Cobaltine::LogError("[App] Cannot resize to " + std::to_string(width) + " x " +
+                            std::to_string(height));
+        return false;
+    }
+    if (window) {
+        // The window system answers with SDL_WINDOWEVENT_SIZE_CHANGED, handled like a user's resize.
+        SDL_SetWindowSize(window, width, height);
+        return true;
+    }
+    if (!CreateHeadlessRenderer(width, height))
+        return false;
+    UpdateGeometry();
+    mustDraw = true;
     return true;
 }
 
@@ -134,18 +183,80 @@ void App::UpdateGeometry() {
 void App::DrawFrame() {
     drawList.Clear();
     uiRenderer.AppendScene(scene, drawList);
+    textureScratch.clear();
+    for (const DrawBatch& b : drawList.Batches())
+        if (b.texture)
+            textureScratch.push_back({b.texture, b.texture->ContentVersion(), b.texture->SizeVersion()});
+    lastFrameDrawn = mustDraw || !SameAsDrawn();
+    if (!lastFrameDrawn)
+        return;
     renderer->DrawToFrame(drawList, options.clearColor);
+    mustDraw = false;
+    ++framesDrawn;
+    std::swap(drawList, drawnList);
+    std::swap(textureScratch, drawnTextures);
+}
+
+bool App::SameAsDrawn() const {
+    const auto& a = drawList;
+    const auto& b = drawnList;
+    if (a.Vertices().size() != b.Vertices().size() || a.Indices() != b.Indices() ||
+        a.Batches().size() != b.Batches().size() || textureScratch != drawnTextures)
+        return false;
+    for (size_t i = 0; i < a.Batches().size(); ++i) {
+        const DrawBatch &x = a.Batches()[i], &y = b.Batches()[i];
+        if (x.texture != y.texture || x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)) ||
+            x.firstIndex != y.firstIndex || x.indexCount != y.indexCount)
+            return false;
+    }
+    static_assert(sizeof(DrawVertex) == 20, "DrawVertex is compared as bytes: no padding");
+    return a.Vertices().empty() || std::memcmp(a.Vertices().data(), b.Vertices().data(),
+                                               a.Vertices().size() * sizeof(DrawVertex)) == 0;
 }
 
 bool App::QuitRequested() const {
     return quit || Device::QuitRequested();
 }
 
+namespace {
+// Unchanged frames before a window's loop starts waiting for events, and the longest wait (routines
+// and timers run at least this often while idle).
+constexpr int IdleFramesBeforeWaiting = 3;
+constexpr int IdleWaitMilliseconds = 100;
+// Where presenting does not wait for the display, frames are paced to this.
+constexpr uint64_t FrameMilliseconds = 16;
+} // namespace
+
+void App::WaitWhileIdle() {
+    if (!window || unchangedFrames < IdleFramesBeforeWaiting)
+        return;
+    SDL_WaitEventTimeout(nullptr, IdleWaitMilliseconds); // leaves the event in the queue
+}
+
+void App::PaceFrame() {
+    if (!window)
+        return;
+    const uint64_t now = SDL_GetTicks64();
+    if (frameStartTicks != 0 && now - frameStartTicks < FrameMilliseconds)
+        SDL_Delay(Uint32(FrameMilliseconds - (now - frameStartTicks)));
+    frameStartTicks = SDL_GetTicks64();
+}
+
 bool App::RunFrame(Clock& clock, Image* readBack) {
+    WaitWhileIdle();
     Input::BeginFrame();
     const SdlEvents::Result r = events->PollAll();
+    if (r.renderDeviceReset)
+        renderer->OnDeviceReset();
+    else if (r.renderTargetsReset)
+        renderer->OnTargetsReset();
     if (r.resized)
         UpdateGeometry();
+    if (r.resized || r.exposed || r.renderTargetsReset || r.renderDeviceReset)
+        mustDraw = true;
+    // A window's back buffer is undefined after a present, so reading a frame back means drawing it.
+    if (readBack && window)
+        mustDraw = true;
     if (r.quit)
         quit = true;
     if (r.pause && !paused) {
@@ -158,10 +269,17 @@ bool App::RunFrame(Clock& clock, Image* readBack) {
         scene.SetPaused(false);
         Audio::SetPaused(false);
     }
+    lastFrameDrawn = false;
     scene.Step(clock);
     if (readBack)
         *readBack = renderer->ReadFrame();
-    renderer->Present();
+    if (lastFrameDrawn) {
+        renderer->Present();
+        unchangedFrames = 0;
+    } else {
+        ++unchangedFrames;
+    }
+    PaceFrame();
     return !QuitRequested();
 }
 
@@ -233,6 +351,12 @@ void App::PushSystemEvent(SystemEvent event) {
         break;
     case SystemEvent::Quit:
         e.type = SDL_QUIT;
+        break;
+    case SystemEvent::RenderTargetsReset:
+        e.type = SDL_RENDER_TARGETS_RESET;
+        break;
+    case SystemEvent::RenderDeviceReset:
+        e.type = SDL_RENDER_DEVICE_RESET;
         break;
     }
     SDL_PushEvent(&e);

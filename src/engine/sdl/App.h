@@ -9,6 +9,14 @@
 // translation as real ones; their coordinates are frame pixels with a top-left origin, as read off
 // a screenshot.
 //
+// A frame that shows nothing new is not drawn: the draw list (geometry, batches, and the content
+// versions of the textures it uses) is compared with the one drawn last, and when nothing differs
+// nothing is submitted or presented (the headless frame keeps its pixels, a window keeps its
+// picture). A resize, an exposed window, a renderer reset or a read-back of a window's frame draw
+// anyway. In a window, after a few unchanged frames the loop waits for the next event (with a
+// timeout, so routines and timers still run), and frames are paced to about 60 per second where
+// presenting does not wait for the display's refresh.
+//
 // One App at a time per process (SDL is process-wide). Main thread only.
 #include "common/Types.h"
 #include "engine/Clock.h"
@@ -20,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -39,6 +48,9 @@ struct AppOptions {
     std::string title = "Tintwork";
     bool audio = true;
     bool vsync = true;
+    // A window drawn by SDL's software renderer on the window's surface instead of OpenGL (the
+    // same pixels as headless; tests of real window events).
+    bool softwareWindow = false;
     // Behind every canvas.
     Cobaltine::RgbaColor clearColor = Cobaltine::RgbaColor::FromBytes(250, 246, 240);
 };
@@ -63,6 +75,13 @@ public:
     // One frame; readBack, when given, receives the frame before it is presented. False once the
     // app should stop (window closed, Device::Quit or RequestQuit).
     bool RunFrame(Clock& clock, Image* readBack = nullptr);
+    // Resizes the window (as a window manager would: the size change arrives as an SDL event and is
+    // applied in the next frame) or the headless frame (at once: a new offscreen surface and
+    // renderer; every texture uploads itself again from its kept pixels). False when it fails.
+    bool Resize(int width, int height);
+    // Frames whose draw list was submitted since the app started, and whether the last one was.
+    uint64_t FramesDrawn() const { return framesDrawn; }
+    bool LastFrameDrawn() const { return lastFrameDrawn; }
     // Frames until the app should stop.
     void Run(Clock& clock);
     void RequestQuit() { quit = true; }
@@ -79,14 +98,28 @@ public:
     void PushWheel(float x, float y, float steps);
     void PushKey(KeyCode key, bool down);
     // What the system tells a mobile app, through the same path (SDL_APP_* events).
-    enum class SystemEvent { EnterBackground, EnterForeground, LowMemory, Quit };
+    // RenderTargetsReset and RenderDeviceReset are what SDL's renderer sends when it lost the
+    // contents of its render targets or every texture.
+    enum class SystemEvent {
+        EnterBackground,
+        EnterForeground,
+        LowMemory,
+        Quit,
+        RenderTargetsReset,
+        RenderDeviceReset
+    };
     void PushSystemEvent(SystemEvent event);
 
 private:
     explicit App(const AppOptions& options);
     bool Start();
+    bool CreateHeadlessRenderer(int width, int height);
     void DrawFrame();
+    // Whether the draw list just built shows the same as the one drawn last.
+    bool SameAsDrawn() const;
     void UpdateGeometry();
+    void WaitWhileIdle();
+    void PaceFrame();
 
     AppOptions options;
     Scene scene;
@@ -97,6 +130,20 @@ private:
     std::unique_ptr<Audio> audio;
     UIRenderer uiRenderer;
     DrawList drawList;
+    // What the frame drawn last showed: its draw list and each batch's texture versions.
+    struct TextureState {
+        const Texture* texture;
+        uint64_t content, size;
+        bool operator==(const TextureState&) const = default;
+    };
+    DrawList drawnList;
+    std::vector<TextureState> drawnTextures;
+    std::vector<TextureState> textureScratch;
+    bool mustDraw = true; // the next frame is drawn whatever it shows
+    bool lastFrameDrawn = false;
+    uint64_t framesDrawn = 0;
+    int unchangedFrames = 0;
+    uint64_t frameStartTicks = 0; // SDL_GetTicks64 at the start of the last windowed frame
     bool quit = false;
     bool paused = false;
 };

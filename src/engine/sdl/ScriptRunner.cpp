@@ -90,6 +90,23 @@ ScriptRunner::ScriptRunner() {
         Cobaltine::LogInfo("[ScriptRunner] Screenshot " + a.Word(0));
         return Go(running);
     });
+    AddStep("resize", "ii", "resize W H", [](Context& c, const Args& a) {
+        const int w = a.Integer(0), h = a.Integer(1);
+        const int oldW = c.app.Width(), oldH = c.app.Height();
+        if (!c.app.Resize(w, h))
+            return StepResult::Failed;
+        // A window's new size arrives from the window system a little later: run frames until it
+        // has (a window manager may also refuse or adjust the size, so not forever).
+        constexpr int MaxFramesForWindowSystem = 60;
+        bool running = c.input.Frames(1);
+        for (int i = 0; running && !c.app.Headless() && i < MaxFramesForWindowSystem &&
+                        c.app.Width() == oldW && c.app.Height() == oldH && (w != oldW || h != oldH);
+             ++i)
+            running = c.input.Frames(1);
+        Cobaltine::LogInfo("[ScriptRunner] Resized to " + std::to_string(c.app.Width()) + " x " +
+                           std::to_string(c.app.Height()));
+        return Go(running);
+    });
     AddStep("quit", "", "quit", [](Context&, const Args&) { return StepResult::Quit; });
 }
 

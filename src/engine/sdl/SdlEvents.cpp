@@ -157,6 +157,9 @@ void SdlEvents::Translate(const SDL_Event& e, Result& result) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             result.resized = true;
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            result.exposed = true;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             result.pause = true;
             break;
@@ -173,6 +176,12 @@ void SdlEvents::Translate(const SDL_Event& e, Result& result) {
         default:
             break;
         }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        result.renderTargetsReset = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        result.renderDeviceReset = true;
         break;
     case SDL_APP_LOWMEMORY:
         LowMemory::Notify();

@@ -22,6 +22,11 @@ public:
         bool pause = false;  // the app goes to the background (or the window is minimised)
         bool resume = false; // and comes back
         bool resized = false;
+        bool exposed = false; // the window system lost the window's picture: draw it again
+        // The renderer lost the contents of its render targets, or every texture (SDL tells this
+        // after a resize or a device loss on some drivers).
+        bool renderTargetsReset = false;
+        bool renderDeviceReset = false;
     };
 
     // Window size in SDL's window coordinates and the backbuffer size in pixels; they differ on

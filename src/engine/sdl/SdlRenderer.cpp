@@ -312,4 +312,34 @@ void SdlRenderer::Present() {
     SDL_RenderPresent(renderer);
 }
 
+void SdlRenderer::OnTargetsReset() {
+    for (SdlTextureHandle* h : handles)
+        if (h->target)
+            h->uploadedVersion = 0;
+}
+
+void SdlRenderer::OnDeviceReset() {
+    // Orphaning frees the SDL textures and empties the handles; Prepare sees a handle that no
+    // longer belongs to this renderer and creates and uploads a new one.
+    auto live = handles;
+    for (SdlTextureHandle* h : live)
+        h->Orphan();
+    handles.clear();
+}
+
+bool SdlRenderer::HasBackendCopy(const Texture& t) const {
+    const auto* h = dynamic_cast<const SdlTextureHandle*>(t.Handle());
+    return h && h->BelongsTo(*this);
+}
+
+bool SdlRenderer::OverwriteBackendCopy(const Texture& t, Rgba8 color) {
+    if (!HasBackendCopy(t))
+        return false;
+    SDL_Texture* tex = static_cast<const SdlTextureHandle*>(t.Handle())->texture;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    const std::vector<Rgba8> texels(size_t(w) * size_t(h), color);
+    return SDL_UpdateTexture(tex, nullptr, texels.data(), w * 4) == 0;
+}
+
 } // namespace Engine

@@ -41,6 +41,17 @@ public:
 
     // Shows the frame drawn so far (a no-op for a software renderer over a plain surface).
     void Present();
+    // SDL_RENDER_TARGETS_RESET: render targets lost their contents; each uploads its kept pixels
+    // (the result of its last pass) again before it is next used.
+    void OnTargetsReset();
+    // SDL_RENDER_DEVICE_RESET: every backend texture is gone; each is created again from its kept
+    // pixels before it is next used.
+    void OnDeviceReset();
+    // Whether t has a backend copy on this renderer.
+    bool HasBackendCopy(const Texture& t) const;
+    // Fills t's backend copy (not its kept pixels) with one colour: what a lost device or lost
+    // targets leave behind, for tests. False when t has no copy here.
+    bool OverwriteBackendCopy(const Texture& t, Rgba8 color);
     SDL_Renderer* Raw() const { return renderer; }
     // SDL's name of the driver ("software", "opengl", ...).
     std::string DriverName() const;

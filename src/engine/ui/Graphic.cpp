@@ -30,12 +30,13 @@ RectTransform* Graphic::GetRectTransform() const {
 const UIMesh& Graphic::Mesh() {
     const RectTransform* rt = GetRectTransform();
     const RectF r = rt ? rt->Rect() : RectF();
-    if (verticesDirty || !(r == builtRect)) {
+    if (verticesDirty || !(r == builtRect) || MeshInputs() != builtInputs) {
         verticesDirty = false;
         builtRect = r;
         mesh.Clear();
         if (rt)
             OnPopulateMesh(mesh);
+        builtInputs = MeshInputs(); // what the mesh was built from, growth of an atlas included
         ++meshVersion;
     }
     return mesh;

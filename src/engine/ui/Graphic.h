@@ -7,7 +7,9 @@
 // is neither drawn nor hit.
 //
 // The mesh is rebuilt lazily, on the main thread, the next time Mesh() is read after
-// SetVerticesDirty() or after the rect's size changed. Subclasses override OnPopulateMesh.
+// SetVerticesDirty(), after the rect's size changed, or after an input the mesh was built from
+// outside the graphic changed (MeshInputs: a text label's font atlas, which depends on the canvas
+// scale). Subclasses override OnPopulateMesh.
 #include "common/Types.h"
 #include "engine/Component.h"
 #include "engine/ui/UIMesh.h"
@@ -39,7 +41,7 @@ public:
 
     // Requests a mesh rebuild before the next draw.
     void SetVerticesDirty() { verticesDirty = true; }
-    bool VerticesDirty() const { return verticesDirty; }
+    bool VerticesDirty() const { return verticesDirty || MeshInputs() != builtInputs; }
     // The local-space mesh, rebuilt first if dirty or the rect's size changed.
     const UIMesh& Mesh();
     // Increases on every rebuild (renderers cache converted meshes by it).
@@ -59,6 +61,9 @@ protected:
     // Fills mesh (already cleared) in local space. The default is one quad covering Rect() in
     // Color() with uvs 0..1.
     virtual void OnPopulateMesh(UIMesh& mesh);
+    // A number that changes whenever something outside the graphic that its mesh depends on
+    // changes (the mesh is rebuilt then). The default depends on nothing outside.
+    virtual uint64_t MeshInputs() const { return 0; }
 
 private:
     Cobaltine::RgbaColor color = Cobaltine::RgbaColor::White();
@@ -67,6 +72,7 @@ private:
     Texture* texture = nullptr;
     bool verticesDirty = true;
     uint64_t meshVersion = 0;
+    uint64_t builtInputs = 0;   // MeshInputs() when the current mesh was built
     Cobaltine::RectF builtRect; // the rect the current mesh was built for
     UIMesh mesh;
 };

@@ -1,0 +1,65 @@
+#include "sound/SoundCatalogue.h"
+
+#include "common/Format.h"
+#include "common/Log.h"
+#include "engine/sdl/Audio.h"
+#include "engine/sdl/AudioClip.h"
+
+namespace Cobaltine {
+
+bool SoundCatalogue::Load(const nlohmann::ordered_json& json) {
+    auto list = json.find("soundInfos");
+    if (list == json.end())
+        return true;
+    if (!list->is_array())
+        return false;
+    std::vector<Entry> loaded;
+    for (const auto& item : *list) {
+        if (!item.is_object())
+            return false;
+        Entry e;
+        e.id = item.value("id", std::string());
+        e.audioClip = item.value("audioClip", std::string());
+        const std::string type = item.value("type", std::string("SoundEffect"));
+        if (type == "SoundEffect")
+            e.type = SoundType::SoundEffect;
+        else if (type == "Music")
+            e.type = SoundType::Music;
+        else
+            return false;
+        e.playAndLoopOnStart = item.value("playAndLoopOnStart", false);
+        e.clipVolume = item.value("clipVolume", 1.0f);
+        if (e.id.empty() || !(e.clipVolume >= 0 && e.clipVolume <= 1))
+            return false;
+        loaded.push_back(std::move(e));
+    }
+    entries = std::move(loaded);
+    return true;
+}
+
+std::vector<SoundInfo> SoundCatalogue::LoadSoundInfos() const {
+    const bool device = Engine::Audio::IsOpen();
+    if (!device && !entries.empty())
+        LogWarning("[SoundCatalogue] No audio device is open; every sound is silent");
+    std::vector<SoundInfo> infos;
+    infos.reserve(entries.size());
+    for (const Entry& e : entries) {
+        SoundInfo info;
+        info.id = e.id;
+        info.type = e.type;
+        info.playAndLoopOnStart = e.playAndLoopOnStart;
+        info.clipVolume = e.clipVolume;
+        if (device) {
+            if (e.audioClip.empty())
+                LogError(Format("[SoundCatalogue] The sound \"{0}\" has no clip; it is silent", e.id));
+            else if (auto clip = Engine::AudioClip::Load(e.audioClip))
+                info.audioClip = std::move(clip);
+            else
+                LogError(Format("[SoundCatalogue] The sound \"{0}\" is silent", e.id));
+        }
+        infos.push_back(std::move(info));
+    }
+    return infos;
+}
+
+} // namespace Cobaltine
