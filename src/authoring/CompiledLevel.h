@@ -17,9 +17,11 @@ struct StageTime {
 };
 
 struct CompiledRegionInfo {
-    int32_t segment = 0;    // index into regions.segments
-    int32_t classIndex = 0; // index into classes.classColors
-    double radius = 0;      // inscribed radius of the region polygon, pixels
+    // Index into regions.segments, and into classes.classColors; -1 and VoidClass for a region
+    // made of a transparent area of the art (colour index -1, not to be coloured).
+    int32_t segment = 0;
+    int32_t classIndex = 0;
+    double radius = 0; // inscribed radius of the region polygon, pixels
 };
 
 struct CompiledLevel {
@@ -36,6 +38,8 @@ struct CompiledLevel {
     int droppedRegions = 0;
     // Palette colours joined with another for being too close to tell apart.
     int mergedColors = 0;
+    // Regions not to be coloured, made of the transparent areas of the art (after the others).
+    int transparentRegions = 0;
 };
 
 } // namespace Authoring
