@@ -8,6 +8,7 @@
 #include "common/Types.h"
 #include "engine/Image.h"
 #include "engine/gfx/DrawList.h"
+#include "engine/gfx/ReadBack.h"
 
 #include <optional>
 
@@ -29,11 +30,24 @@ public:
     // Draws into the frame, after clearing it to clearColor when one is given.
     virtual bool DrawToFrame(const DrawList& list, std::optional<Cobaltine::RgbaColor> clearColor) = 0;
     // Draws into a render target (a texture made with Texture::CreateRenderTarget), after clearing
-    // it when a colour is given; afterwards the target's CPU pixels hold the result.
+    // it when a colour is given.
     virtual bool DrawToTexture(const DrawList& list, Texture& target,
-                               std::optional<Cobaltine::RgbaColor> clearColor) = 0;
+                               std::optional<Cobaltine::RgbaColor> clearColor, ReadBack readBack) = 0;
+    bool DrawToTexture(const DrawList& list, Texture& target,
+                       std::optional<Cobaltine::RgbaColor> clearColor) {
+        return DrawToTexture(list, target, clearColor, ReadBack::Whole);
+    }
     // Reads a rect of the frame drawn so far; false when the rect leaves the frame.
     virtual bool ReadFramePixels(const PixelRect& rect, Image& out) = 0;
+
+    // The surface ReadPixels reads: a render target (observer), or none for the frame. A target
+    // must stay alive while it is active; set none (or another) before destroying it.
+    virtual Texture* ActiveRenderTarget() const = 0;
+    // False (and nothing changes) for a texture that is not a render target.
+    virtual bool SetActiveRenderTarget(Texture* target) = 0;
+    // Reads a rect of the active surface's backend copy, the latest draw included; false (and out
+    // unchanged) when the rect is empty or leaves the surface.
+    virtual bool ReadPixels(const PixelRect& rect, Image& out) = 0;
     // The whole frame drawn so far.
     Image ReadFrame();
 };

@@ -7,6 +7,7 @@
 #include "engine/gfx/Outline.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Texture.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -171,8 +172,8 @@ void UIRenderer::Prune() {
         it = pass - it->second.lastPass > PruneInterval ? cache.erase(it) : std::next(it);
 }
 
-bool UIRenderer::RenderToTexture(const GameObject& root, Texture& target,
-                                 std::optional<RgbaColor> clearColor) {
+bool UIRenderer::RenderToTexture(const GameObject& root, Texture& target, std::optional<RgbaColor> clearColor,
+                                 ReadBack readBack) {
     Renderer* r = Renderer::Current();
     if (!r) {
         Cobaltine::LogError("[UIRenderer] RenderToTexture needs a renderer; none is running");
@@ -180,7 +181,25 @@ bool UIRenderer::RenderToTexture(const GameObject& root, Texture& target,
     }
     DrawList list;
     AppendSubtree(root, list);
-    return r->DrawToTexture(list, target, clearColor);
+    return r->DrawToTexture(list, target, clearColor, readBack);
+}
+
+bool UIRenderer::RenderCamera(const Scene& scene, const Camera& camera, ReadBack readBack) {
+    Renderer* r = Renderer::Current();
+    if (!r) {
+        Cobaltine::LogError("[UIRenderer] RenderCamera needs a renderer; none is running");
+        return false;
+    }
+    Texture* target = camera.TargetTexture();
+    if (!target) {
+        Cobaltine::LogError("[UIRenderer] The camera has no target texture to render into");
+        return false;
+    }
+    DrawList list;
+    for (Canvas* c : Canvas::RootCanvases(scene))
+        if (c->WorldCamera() == &camera)
+            AppendCanvas(*c, list);
+    return r->DrawToTexture(list, *target, camera.BackgroundColor(), readBack);
 }
 
 } // namespace Engine

@@ -13,6 +13,7 @@
 // (such a canvas, or a part of a visible one) into a render target. Main thread only.
 #include "common/Types.h"
 #include "engine/gfx/DrawList.h"
+#include "engine/gfx/ReadBack.h"
 #include "engine/ui/Affine2D.h"
 #include "engine/ui/Canvas.h"
 
@@ -23,6 +24,7 @@
 
 namespace Engine {
 
+class Camera;
 class GameObject;
 class Scene;
 class Texture;
@@ -42,7 +44,12 @@ public:
     // Draws the subtree at root once into a render target through Renderer::Current(), cleared to
     // clearColor; false without a renderer or when the draw fails.
     bool RenderToTexture(const GameObject& root, Texture& target,
-                         std::optional<Cobaltine::RgbaColor> clearColor = Cobaltine::RgbaColor::Clear());
+                         std::optional<Cobaltine::RgbaColor> clearColor = Cobaltine::RgbaColor::Clear(),
+                         ReadBack readBack = ReadBack::Whole);
+    // Renders a camera once: every active root canvas of the scene drawn through it (offscreen or
+    // not), in drawing order, into its target texture cleared to its background colour. False
+    // without a target, without a renderer, or when the draw fails.
+    bool RenderCamera(const Scene& scene, const Camera& camera, ReadBack readBack = ReadBack::Whole);
 
     // Graphics appended since construction or the last ResetStats (diagnostics).
     size_t GraphicsDrawn() const { return graphicsDrawn; }

@@ -27,6 +27,12 @@ public:
     ~SdlTextureHandle() override {
         if (owner) {
             owner->handles.erase(this);
+            if (owner->activeHandle == this) {
+                // The active render target is being destroyed: reads fall back to the frame.
+                owner->activeTarget = nullptr;
+                owner->activeHandle = nullptr;
+                SDL_SetRenderTarget(owner->renderer, nullptr);
+            }
             SDL_DestroyTexture(texture);
         }
     }
@@ -258,7 +264,7 @@ bool SdlRenderer::DrawToFrame(const DrawList& list, std::optional<Cobaltine::Rgb
 }
 
 bool SdlRenderer::DrawToTexture(const DrawList& list, Texture& target,
-                                std::optional<Cobaltine::RgbaColor> clearColor) {
+                                std::optional<Cobaltine::RgbaColor> clearColor, ReadBack readBack) {
     if (!target.IsRenderTarget()) {
         Cobaltine::LogError(
             "[SdlRenderer] DrawToTexture needs a render target (Texture::CreateRenderTarget)");
@@ -276,36 +282,90 @@ bool SdlRenderer::DrawToTexture(const DrawList& list, Texture& target,
     if (clearColor)
         Clear(*clearColor);
     bool ok = Submit(list, target.Height());
-    Image result(target.Width(), target.Height());
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, result.Data(), result.Width() * 4) !=
-        0) {
-        Cobaltine::LogError(std::string("[SdlRenderer] Cannot read a render target back: ") + SDL_GetError());
-        ok = false;
-    } else {
-        target.SetPixelsFromBackend(std::move(result));
+    if (readBack == ReadBack::Whole) {
+        Image result(target.Width(), target.Height());
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, result.Data(),
+                                 result.Width() * 4) != 0) {
+            Cobaltine::LogError(std::string("[SdlRenderer] Cannot read a render target back: ") +
+                                SDL_GetError());
+            ok = false;
+        } else {
+            target.SetPixelsFromBackend(std::move(result));
+        }
     }
     SDL_SetRenderTarget(renderer, previous);
     return ok;
 }
 
-bool SdlRenderer::ReadFramePixels(const PixelRect& rect, Image& out) {
-    const int w = OutputWidth(), h = OutputHeight();
+bool SdlRenderer::ReadCurrent(const PixelRect& rect, int w, int h, Image& out) {
     if (rect.Empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.width > w || rect.y + rect.height > h) {
         Cobaltine::LogError("[SdlRenderer] Read-back rect leaves the frame");
         return false;
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, nullptr);
     Image img(rect.width, rect.height);
     SDL_Rect r{rect.x, h - (rect.y + rect.height), rect.width, rect.height};
-    bool ok = SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, img.Data(), rect.width * 4) == 0;
-    SDL_SetRenderTarget(renderer, previous);
-    if (!ok) {
+    if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, img.Data(), rect.width * 4) != 0) {
         Cobaltine::LogError(std::string("[SdlRenderer] Cannot read the frame back: ") + SDL_GetError());
         return false;
     }
     out = std::move(img);
     return true;
+}
+
+bool SdlRenderer::ReadFramePixels(const PixelRect& rect, Image& out) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    const bool ok = ReadCurrent(rect, OutputWidth(), OutputHeight(), out);
+    SDL_SetRenderTarget(renderer, previous);
+    return ok;
+}
+
+Texture* SdlRenderer::ActiveRenderTarget() const {
+    return activeTarget;
+}
+
+bool SdlRenderer::SetActiveRenderTarget(Texture* target) {
+    if (target && !target->IsRenderTarget()) {
+        Cobaltine::LogError("[SdlRenderer] Only a render target can be the active one");
+        return false;
+    }
+    activeTarget = nullptr;
+    activeHandle = nullptr;
+    // Prepared now, so the target has a handle whose destruction can clear activeTarget.
+    if (target && !Prepare(*target))
+        return false;
+    activeTarget = target;
+    activeHandle = target ? static_cast<SdlTextureHandle*>(target->Handle()) : nullptr;
+    return true;
+}
+
+SDL_Texture* SdlRenderer::ActiveSdlTarget() {
+    Texture* t = activeTarget;
+    if (!t)
+        return nullptr;
+    // Preparing may replace the handle (the target was resized), which clears activeTarget.
+    SDL_Texture* tex = Prepare(*t);
+    activeTarget = tex ? t : nullptr;
+    activeHandle = tex ? static_cast<SdlTextureHandle*>(t->Handle()) : nullptr;
+    return tex;
+}
+
+bool SdlRenderer::ReadPixels(const PixelRect& rect, Image& out) {
+    if (!activeTarget)
+        return ReadFramePixels(rect, out);
+    SDL_Texture* tex = ActiveSdlTarget();
+    if (!tex) {
+        Cobaltine::LogError("[SdlRenderer] The active render target cannot be read");
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, tex) != 0) {
+        Cobaltine::LogError(std::string("[SdlRenderer] Cannot read a render target: ") + SDL_GetError());
+        return false;
+    }
+    const bool ok = ReadCurrent(rect, activeTarget->Width(), activeTarget->Height(), out);
+    SDL_SetRenderTarget(renderer, previous);
+    return ok;
 }
 
 void SdlRenderer::Present() {
@@ -325,6 +385,9 @@ void SdlRenderer::OnDeviceReset() {
     for (SdlTextureHandle* h : live)
         h->Orphan();
     handles.clear();
+    // An orphaned handle no longer reports its texture's destruction: reads go back to the frame.
+    activeTarget = nullptr;
+    activeHandle = nullptr;
 }
 
 bool SdlRenderer::HasBackendCopy(const Texture& t) const {

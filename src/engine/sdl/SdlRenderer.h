@@ -35,9 +35,13 @@ public:
     int OutputWidth() const override;
     int OutputHeight() const override;
     bool DrawToFrame(const DrawList& list, std::optional<Cobaltine::RgbaColor> clearColor) override;
-    bool DrawToTexture(const DrawList& list, Texture& target,
-                       std::optional<Cobaltine::RgbaColor> clearColor) override;
+    using Renderer::DrawToTexture;
+    bool DrawToTexture(const DrawList& list, Texture& target, std::optional<Cobaltine::RgbaColor> clearColor,
+                       ReadBack readBack) override;
     bool ReadFramePixels(const PixelRect& rect, Image& out) override;
+    Texture* ActiveRenderTarget() const override;
+    bool SetActiveRenderTarget(Texture* target) override;
+    bool ReadPixels(const PixelRect& rect, Image& out) override;
 
     // Shows the frame drawn so far (a no-op for a software renderer over a plain surface).
     void Present();
@@ -67,11 +71,19 @@ private:
     bool SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, const uint32_t* indices, int count,
                                 const Texture& texture, SDL_Texture* tex, float targetHeight);
     void Clear(const Cobaltine::RgbaColor& c);
+    // Reads rect (y-up) of whatever SDL draws into now, which is surfaceWidth x surfaceHeight.
+    bool ReadCurrent(const PixelRect& rect, int surfaceWidth, int surfaceHeight, Image& out);
+    // The SDL texture of the active render target, or null for the frame.
+    SDL_Texture* ActiveSdlTarget();
 
     SDL_Renderer* renderer;
     uint64_t generation; // tells handles of a destroyed renderer from ours
     bool software = false;
     std::unordered_set<SdlTextureHandle*> handles;
+    Texture* activeTarget = nullptr; // observer; see ActiveRenderTarget
+    // The handle of activeTarget once prepared; its destruction clears activeTarget, so a destroyed
+    // target is never read.
+    SdlTextureHandle* activeHandle = nullptr;
     std::vector<uint8_t> scratch;      // SDL_Vertex array of the list being drawn
     std::vector<SDL_Vertex> triangles; // unindexed textured triangles (software renderer)
     size_t lastBatches = 0, lastTriangles = 0;
