@@ -15,9 +15,11 @@ void ButtonSound::OnCreate() {
 }
 
 void ButtonSound::OnDestroy() {
-    // The button may already be gone when both go with their object; it removed its handlers then.
-    if (button && !button->IsDestroyed())
-        button->OnClick().Remove(clickToken);
+    // The button may have gone before us (destroyed alone, or with our object); only a button
+    // still on the object holds our handler, so look it up rather than trusting the pointer.
+    for (Engine::Button* live : Object().GetComponents<Engine::Button>())
+        if (live == button)
+            live->OnClick().Remove(clickToken);
     button = nullptr;
 }
 

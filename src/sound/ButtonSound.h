@@ -26,8 +26,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::string soundId; // configured
-    Engine::Button* button = nullptr;
+    std::string soundId;              // configured
+    Engine::Button* button = nullptr; // observer; may be gone, see OnDestroy
     Callback<>::Token clickToken = 0;
 };
 

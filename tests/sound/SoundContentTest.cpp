@@ -6,7 +6,9 @@
 #include "engine/Resources.h"
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/AudioClip.h"
+#include "engine/sdl/HeadlessApp.h"
 #include "sound/SoundCatalogue.h"
+#include "sound/SoundManager.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -137,4 +139,28 @@ TEST_F(SoundContent, TheMusicLastsAMinuteAndLoopsWithoutAClick) {
     const size_t tenth = SoundGen::SampleRate / 10;
     EXPECT_GT(rms(0, tenth), 0.003);
     EXPECT_GT(rms(b.Frames() - tenth, tenth), 0.003);
+}
+
+// The packaged catalogue in the app itself (its own audio start-up, the silent driver of headless
+// runs): the music starts with the first frame and the game's effects reach the mixer.
+TEST(SoundInTheApp, ThePackagedSoundsPlayThroughTheMixer) {
+    Cobaltine::LogCapture log;
+    Engine::HeadlessApp app(64, 64);
+    ASSERT_TRUE(app.Ok());
+    Engine::Resources::SetRoot(TW_BINARY_DIR "/resources");
+    SoundCatalogue::Unload();
+    auto& sounds = app.GetScene().CreateObject("sound").AddComponent<Cobaltine::SoundManager>(
+        SoundCatalogue::Instance().LoadSoundInfos());
+    ASSERT_TRUE(app.Step());
+    ASSERT_EQ(sounds.LoopingAudioSources().size(), 1u);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the music is on a mixer channel";
+    for (const char* id : {"region-colored", "level-completed", "hint-used"})
+        sounds.Play(id);
+    EXPECT_EQ(Mix_Playing(-1), 4);
+    ASSERT_TRUE(app.StepSeconds(3.0)); // longer than every effect
+    EXPECT_TRUE(sounds.PlayingAudioSources().empty());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(log.Count(Cobaltine::LogLevel::Error), 0u);
+    app.GetScene().Clear();
+    SoundCatalogue::Unload();
 }

@@ -269,3 +269,16 @@ TEST_F(SoundManagerTest, ButtonSoundWithoutASoundManagerPlaysNothing) {
     button.Press();
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
+
+TEST_F(SoundManagerTest, ButtonSoundOutlivesItsButtonSafely) {
+    AddSounds();
+    Engine::GameObject& object = scene->CreateObject("button");
+    Engine::Button& button = object.AddComponent<Engine::Button>();
+    auto& sound = object.AddComponent<Cobaltine::ButtonSound>("chime");
+    Step();
+    button.Destroy();
+    Step(2);
+    sound.Destroy(); // its button is long gone: nothing to unhook, nothing touched
+    Step(2);
+    EXPECT_EQ(object.GetComponent<Cobaltine::ButtonSound>(), nullptr);
+}
