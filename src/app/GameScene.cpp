@@ -177,8 +177,12 @@ void BuildScene(Engine::Scene& scene, Options options) {
     GameManager* gamePtr = &game;
     screens.OnSwitchingScreens().Add(
         [gamePtr](std::string from, std::string to) { gamePtr->OnSwitchingScreens(from, to); });
-    if (options.startFirstLevel)
+    if (options.startFirstLevel && !game.AllLevels().empty()) {
+        // Active from the start (an export reads it before any frame); the start itself, with its
+        // screen switch, runs once the screens are ready.
+        game.SetActiveLevelData(game.AllLevels().front());
         managers.AddComponent<StartLevelOnFirstFrame>();
+    }
 }
 } // namespace
 
