@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 
+#include "app/BootScene.h"
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
 #include "common/Log.h"
@@ -41,6 +42,8 @@ void RegisterScenes() {
         Engine::Scene::RegisterScene(GameScene::Name, &GameScene::Build);
     if (!Engine::Scene::HasScene(GameScene::PreviewName))
         Engine::Scene::RegisterScene(GameScene::PreviewName, &GameScene::BuildPreview);
+    if (!Engine::Scene::HasScene(BootScene::Name))
+        Engine::Scene::RegisterScene(BootScene::Name, &BootScene::Build);
 }
 
 int RunApp(const CommandLine& cl) {
@@ -68,6 +71,11 @@ int RunApp(const CommandLine& cl) {
     } else if (sceneName.empty()) {
         sceneName = Engine::Resources::Exists(CatalogueResource) ? GameScene::Name : DefaultScene;
     }
+    // The game starts in the boot scene, which goes on to the scene chosen above.
+    if (cl.scene.empty() && !cl.level) {
+        BootScene::Configure({cl.bootProbe.value_or(""), cl.bootDocument.value_or(""), sceneName});
+        sceneName = BootScene::Name;
+    }
     if (!Engine::Scene::HasScene(sceneName)) {
         LogError("[App] Unknown scene \"" + sceneName + "\"");
         return 1;
@@ -76,6 +84,7 @@ int RunApp(const CommandLine& cl) {
     // The script is checked before any window opens, so a typo fails fast.
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
+    BootScene::AddScriptSteps(script);
     GameScene::AddScriptSteps(script);
     CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
