@@ -56,6 +56,8 @@ int RunApp(const CommandLine& cl) {
         Engine::Device::SetDataDir(*cl.dataDir);
 
     RegisterScenes();
+    if (cl.autosaveDelay)
+        GameScene::SetAutosaveDelay(*cl.autosaveDelay);
     // Sharing and saving on the Linux desktop: the Pictures folder and the desktop's opener.
     static DesktopSharePlugin desktopPlugin;
     NativePlugin::SetPlugin(&desktopPlugin);

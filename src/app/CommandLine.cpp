@@ -25,7 +25,8 @@ const char* CommandLine::Usage() {
            "                 or the id of a packaged level (\"fox\")\n"
            "  --export-png FILE  writes the picture of --level as it is now to a PNG file and exits\n"
            "  --boot-probe URL, --boot-document URL  the boot scene's connectivity probe and remote\n"
-           "                 ad document (the desktop uses none and goes straight to the game)\n";
+           "                 ad document (the desktop uses none and goes straight to the game)\n"
+           "  --autosave-delay S  seconds of play from a change to the autosave (default 2, 0: none)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -77,6 +78,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v))
                 return std::nullopt;
             (a == "--boot-probe" ? c.bootProbe : c.bootDocument) = v;
+        } else if (a == "--autosave-delay") {
+            if (!value(v))
+                return std::nullopt;
+            float seconds = -1;
+            auto [p, e] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (e != std::errc() || p != v.data() + v.size() || !(seconds >= 0 && seconds <= 3600)) {
+                error = "--autosave-delay wants seconds (0..3600), not " + v;
+                return std::nullopt;
+            }
+            c.autosaveDelay = seconds;
         } else if (a == "--scene") {
             if (!value(v))
                 return std::nullopt;

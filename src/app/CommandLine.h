@@ -5,12 +5,13 @@
 //   --resources DIR      packaged resources (found next to the executable otherwise)
 //   --data-dir DIR       persistent data folder (XDG data dir otherwise)
 //   --script FILE        input steps to run (see Engine::ScriptRunner)
-//   --scene NAME         scene to open (default: the UI gallery, until the game scenes exist)
+//   --scene NAME         scene to open (default: the game, after the boot scene)
 //   --level PATH         the level preview of one level (a descriptor, a level file or a packaged id)
 //   --export-png FILE    with --level: writes the capture of the level in its current state, then
 //                        exits; headless, on a 2048 x 2048 frame unless --size is given
 //   --boot-probe URL     the boot scene's connectivity probe (none: no probe)
 //   --boot-document URL  the remote ad configuration document (none: the game loads at once)
+//   --autosave-delay S   seconds of play from a change to the autosave (default 2; 0: none)
 //   --help
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct CommandLine {
     std::optional<std::string> bootProbe;
     std::optional<std::string> bootDocument;
     std::optional<std::string> exportPng;
+    std::optional<float> autosaveDelay;
     bool sizeGiven = false;
     bool help = false;
 

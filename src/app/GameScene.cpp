@@ -39,6 +39,11 @@ namespace Cobaltine::Tintwork {
 using namespace UiFactory;
 
 namespace {
+float& AutosaveDelaySetting() {
+    static float seconds = GameScene::DefaultAutosaveDelay;
+    return seconds;
+}
+
 std::unique_ptr<LevelData>& PreparedLevel() {
     static std::unique_ptr<LevelData> level;
     return level;
@@ -124,8 +129,7 @@ void BuildScene(Engine::Scene& scene, Options options) {
     scene.CreateObject("event_system").AddComponent<Engine::EventSystem>();
     Engine::GameObject& managers = scene.CreateObject("managers");
     if (options.save)
-        managers.AddConfigured<SaveManager>(
-            [](SaveManager& s) { s.autosaveDelay = GameScene::AutosaveDelay; });
+        managers.AddConfigured<SaveManager>([](SaveManager& s) { s.autosaveDelay = AutosaveDelaySetting(); });
     managers.AddComponent<InvokeOnMainThread>();
     managers.AddComponent<GameEventManager>();
     managers.AddComponent<LoadManager>(GameScene::MaxLoadedLevels);
@@ -185,6 +189,10 @@ void BuildScene(Engine::Scene& scene, Options options) {
     }
 }
 } // namespace
+
+void GameScene::SetAutosaveDelay(float seconds) {
+    AutosaveDelaySetting() = seconds;
+}
 
 void GameScene::Build(Engine::Scene& scene) {
     Options options;

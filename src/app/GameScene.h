@@ -33,7 +33,9 @@ namespace Cobaltine::Tintwork {
 struct GameScene {
     static constexpr const char* Name = "game";
     static constexpr const char* PreviewName = "level-preview";
-    static constexpr float AutosaveDelay = 2;
+    static constexpr float DefaultAutosaveDelay = 2;
+    // Seconds from a change to the autosave for the scenes built from now on (--autosave-delay).
+    static void SetAutosaveDelay(float seconds);
     static constexpr int MaxLoadedLevels = 40;
 
     static void Build(Engine::Scene& scene);

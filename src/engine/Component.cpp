@@ -7,10 +7,13 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Scene& Component::GetScene() const { return object->GetScene(); }
+Scene& Component::GetScene() const {
+    return object->GetScene();
+}
 
 bool Component::IsActiveAndEnabled() const {
-    return created && enabled && !destroyed && object && !object->IsDestroyed() && object->ActiveInHierarchy();
+    return created && enabled && !destroyed && object && !object->IsDestroyed() &&
+           object->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool value) {
@@ -38,8 +41,14 @@ void Component::Destroy() {
     GetScene().destroyPending = true;
 }
 
-void Component::StartRoutine(Routine routine) { GetScene().AddRoutine(*this, std::move(routine)); }
-void Component::StopAllRoutines() { GetScene().StopRoutines(*this); }
-size_t Component::RunningRoutines() const { return GetScene().RoutineCount(*this); }
+void Component::StartRoutine(Routine routine) {
+    GetScene().AddRoutine(*this, std::move(routine));
+}
+void Component::StopAllRoutines() {
+    GetScene().StopRoutines(*this);
+}
+size_t Component::RunningRoutines() const {
+    return GetScene().RoutineCount(*this);
+}
 
 } // namespace Engine

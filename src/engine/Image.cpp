@@ -77,13 +77,14 @@ std::vector<uint8_t> Image::EncodePng(bool withAlpha) const {
     }
     png_set_write_fn(png, &buffer, WriteToVector, FlushNothing);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-                 withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
     for (int y = 0; y < height; ++y)
         rows[size_t(y)] =
-            withAlpha ? reinterpret_cast<png_bytep>(const_cast<Rgba8*>(pixels.data() + size_t(y) * size_t(width)))
-                      : rgb.data() + size_t(y) * size_t(width) * 3;
+            withAlpha
+                ? reinterpret_cast<png_bytep>(const_cast<Rgba8*>(pixels.data() + size_t(y) * size_t(width)))
+                : rgb.data() + size_t(y) * size_t(width) * 3;
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace Engine {
 namespace {
@@ -21,13 +20,26 @@ template <class Container> std::optional<Container> ReadWhole(std::string_view r
     std::ifstream in(*path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    Container out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a byte-by-byte stream copy costs seconds for a music file in an
+    // unoptimised build.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    in.seekg(0, std::ios::beg);
+    Container out(static_cast<size_t>(size), typename Container::value_type{});
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size))
+        return std::nullopt;
     return out;
 }
 } // namespace
 
-void Resources::SetRoot(std::string root) { RootRef() = std::move(root); }
-const std::string& Resources::Root() { return RootRef(); }
+void Resources::SetRoot(std::string root) {
+    RootRef() = std::move(root);
+}
+const std::string& Resources::Root() {
+    return RootRef();
+}
 
 std::optional<std::string> Resources::PathOf(std::string_view resourcePath) {
     if (resourcePath.empty())

@@ -55,7 +55,9 @@ Scene::~Scene() {
     }
 }
 
-Scene* Scene::Current() { return currentScene; }
+Scene* Scene::Current() {
+    return currentScene;
+}
 
 GameObject& Scene::CreateObject(std::string name) {
     roots.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -145,8 +147,12 @@ void Scene::RemoveHook(int id) {
     std::erase_if(hooks, [id](const HookEntry& h) { return h.id == id; });
 }
 
-void Scene::RegisterScene(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
-bool Scene::HasScene(const std::string& name) { return Builders().count(name) > 0; }
+void Scene::RegisterScene(const std::string& name, Builder builder) {
+    Builders()[name] = std::move(builder);
+}
+bool Scene::HasScene(const std::string& name) {
+    return Builders().count(name) > 0;
+}
 
 bool Scene::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -180,7 +186,9 @@ void Scene::DoLoad(const std::string& name) {
     currentScene = outer ? outer : this;
 }
 
-void Scene::DestroyTree(GameObject& o) { o.NotifyDestroy(); }
+void Scene::DestroyTree(GameObject& o) {
+    o.NotifyDestroy();
+}
 
 void Scene::FlushDestroyed() {
     // OnDestroy may destroy more; repeat until nothing is pending (bounded against ping-pong).
@@ -264,11 +272,16 @@ bool Scene::Resume(RunningRoutine& r) {
 bool Scene::WaitOver(const RunningRoutine& r, bool endOfFrame) const {
     const RoutineWait& w = r.handle.promise().wait;
     switch (w.kind) {
-    case RoutineWait::Kind::Seconds: return !endOfFrame && time + 1e-9 >= r.startTime + w.seconds;
-    case RoutineWait::Kind::NextFrame: return !endOfFrame && frameCount > r.startFrame;
-    case RoutineWait::Kind::EndOfFrame: return endOfFrame;
-    case RoutineWait::Kind::Until: return !endOfFrame && (!w.predicate || w.predicate());
-    case RoutineWait::Kind::None: return !endOfFrame;
+    case RoutineWait::Kind::Seconds:
+        return !endOfFrame && time + 1e-9 >= r.startTime + w.seconds;
+    case RoutineWait::Kind::NextFrame:
+        return !endOfFrame && frameCount > r.startFrame;
+    case RoutineWait::Kind::EndOfFrame:
+        return endOfFrame;
+    case RoutineWait::Kind::Until:
+        return !endOfFrame && (!w.predicate || w.predicate());
+    case RoutineWait::Kind::None:
+        return !endOfFrame;
     }
     return false;
 }

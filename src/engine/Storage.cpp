@@ -26,7 +26,9 @@ std::string DefaultDataDir() {
 }
 } // namespace
 
-void Storage::SetDataDir(std::string dir) { DirRef() = std::move(dir); }
+void Storage::SetDataDir(std::string dir) {
+    DirRef() = std::move(dir);
+}
 
 const std::string& Storage::DataDir() {
     if (DirRef().empty())
@@ -40,10 +42,18 @@ std::optional<std::string> Storage::ReadFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file (a stream copy byte by byte is slow for a large save).
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size > 0 && !in.read(bytes.data(), size))
+        return std::nullopt;
+    return bytes;
 }
 
 bool Storage::WriteFileAtomic(const std::string& path, std::string_view bytes) {
