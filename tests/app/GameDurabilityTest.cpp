@@ -65,7 +65,7 @@ std::string CheckSave(const fs::path& dir, const GameProcess& game) {
 std::string RunLane(const fs::path& base, unsigned seed, int& killedAfterASave) {
     const ColouringRun& setup = Prepare();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(0, 3500); // the level opens, then about four autosaves
+    std::uniform_int_distribution<int> delayMs(0, 4500); // the level opens, then a few autosaves
     for (int round = 0; round < RoundsPerLane; ++round) {
         const fs::path dir = base / ("round" + std::to_string(round));
         fs::create_directories(dir);
@@ -81,7 +81,7 @@ std::string RunLane(const fs::path& base, unsigned seed, int& killedAfterASave) 
         const int status = game.SignalAndWait(SIGKILL);
         if (!WIFSIGNALED(status))
             return "round " + std::to_string(round) + ": the game ended before the kill:\n" + game.output;
-        if (game.SavedSizes().size() > 1)
+        if (!game.SavedSizes().empty())
             ++killedAfterASave;
         if (std::string failure = CheckSave(dir, game); !failure.empty())
             return "round " + std::to_string(round) + ": " + failure;
@@ -108,8 +108,8 @@ TEST(GameDurability, KilledAtRandomWhileColouringTheSaveDecodesAndIsNeverOlderTh
         EXPECT_EQ(failures[i], "") << "lane " << i;
         afterASave += later[i];
     }
-    // Many kills must land after two or more autosaves, or the rounds show little.
-    EXPECT_GT(afterASave, Lanes * RoundsPerLane / 4);
+    // Many kills must land after an autosave, or the rounds show little.
+    EXPECT_GT(afterASave, Lanes * RoundsPerLane / 3);
 }
 
 TEST(GameDurability, SigtermAndSigintSaveBeforeTheGameEnds) {
