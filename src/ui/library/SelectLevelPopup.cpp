@@ -68,10 +68,14 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
                                    Theme::Colors::OnAccent(), 285, "continue");
     Engine::GameObject& unlock =
         action("unlock_button", "", Theme::Colors::Accent(), Theme::Colors::OnAccent(), 0, "unlock");
-    Engine::UIObject::RectOf(unlock).SetSizeDelta({420, Theme::ButtonHeight});
-    Icon(unlock, "coin", "coin", Theme::Colors::Coin(), {0, 0.5f}, 70, {Theme::SpaceM, 0});
-    popup.unlockAmountText = &Label(unlock, "price", "0", Theme::TextBody, Theme::Colors::OnAccent());
-    Stretch(popup.unlockAmountText->Object(), {90, 0}, {-Theme::SpaceM, 0});
+    Engine::UIObject::RectOf(unlock).SetSizeDelta({460, Theme::ButtonHeight});
+    Engine::Text& unlockText = Label(unlock, "label", "Unlock", Theme::TextBody, Theme::Colors::OnAccent(),
+                                     Engine::TextAnchor::MiddleLeft);
+    Stretch(unlockText.Object(), {Theme::SpaceL, 0}, {0, 0});
+    Icon(unlock, "coin", "coin", Theme::Colors::Coin(), {0.5f, 0.5f}, 64, {50, 0});
+    popup.unlockAmountText = &Label(unlock, "price", "0", Theme::TextBody, Theme::Colors::OnAccent(),
+                                    Engine::TextAnchor::MiddleLeft);
+    Stretch(popup.unlockAmountText->Object(), {318, 0}, {0, 0});
     popup.unlockButton = &unlock;
     popup.unlockButtonAds = &action("unlock_ads_button", "Watch to play", Theme::Colors::SurfaceDim(),
                                     Theme::Colors::Ink(), 0, "unlockAds");
