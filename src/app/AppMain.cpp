@@ -2,6 +2,7 @@
 
 #include "app/GalleryScene.h"
 #include "app/LevelPreviewScene.h"
+#include "app/NavigationScriptSteps.h"
 #include "common/Log.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
@@ -68,6 +69,7 @@ int RunApp(const CommandLine& cl) {
 
     // The script is checked before any window opens, so a typo fails fast.
     Engine::ScriptRunner script;
+    AddNavigationScriptSteps(script);
     GalleryScene::AddScriptSteps(script);
     LevelPreviewScene::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
