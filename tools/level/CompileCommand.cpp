@@ -24,7 +24,7 @@ const char Usage[] =
     "  --size N          longest side of the level in pixels (default 1024; 0 keeps a PNG's size)\n"
     "  --min-radius PX   smallest inscribed radius of a region (default 3); smaller ones are merged\n"
     "  --outline MODE    the line colour: found automatically, none (regions are inset), or given\n"
-    "  --merge-delta DE  art colours closer than this (delta E) are one palette colour (default 3)\n"
+    "  --merge-delta DE  art colours closer than this (delta E) are one palette colour (default 8)\n"
     "  --mix-delta DE    pixels farther than this from every colour are edge blends (default 12)\n"
     "  --max-colors N    most palette colours (default 60)\n"
     "  --gap PX          gap between regions (default 1.5 without outline, 0 with)\n"
