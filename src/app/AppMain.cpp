@@ -84,10 +84,10 @@ int RunApp(const CommandLine& cl) {
 
     // The script is checked before any window opens, so a typo fails fast.
     Engine::ScriptRunner script;
-    AddNavigationScriptSteps(script);
     GalleryScene::AddScriptSteps(script);
     BootScene::AddScriptSteps(script);
     GameScene::AddScriptSteps(script);
+    AddNavigationScriptSteps(script); // after the game's, which know its sub-screens
     CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
         return 1;

@@ -15,16 +15,17 @@ void AddNavigationScriptSteps(ScriptRunner& runner) {
         return c.input.Key(Engine::KeyCode::Escape) ? ScriptRunner::StepResult::Continue
                                                     : ScriptRunner::StepResult::Stopped;
     });
-    runner.AddStep("expect-screen", "w", "expect-screen ID",
-                   [](ScriptRunner::Context&, const ScriptRunner::Args& a) {
-                       const std::string current =
-                           ScreenManager::Exists() ? ScreenManager::Instance()->CurrentScreenId() : "";
-                       if (current == a.Word(0))
-                           return ScriptRunner::StepResult::Continue;
-                       LogError("[ScriptRunner] expect-screen " + a.Word(0) + ": the current screen is \"" +
-                                current + "\"");
-                       return ScriptRunner::StepResult::Failed;
-                   });
+    if (!runner.HasStep("expect-screen"))
+        runner.AddStep("expect-screen", "w", "expect-screen ID",
+                       [](ScriptRunner::Context&, const ScriptRunner::Args& a) {
+                           const std::string current =
+                               ScreenManager::Exists() ? ScreenManager::Instance()->CurrentScreenId() : "";
+                           if (current == a.Word(0))
+                               return ScriptRunner::StepResult::Continue;
+                           LogError("[ScriptRunner] expect-screen " + a.Word(0) +
+                                    ": the current screen is \"" + current + "\"");
+                           return ScriptRunner::StepResult::Failed;
+                       });
     runner.AddStep(
         "expect-popup", "w", "expect-popup ID", [](ScriptRunner::Context&, const ScriptRunner::Args& a) {
             std::string top = PopupManager::Exists() ? PopupManager::Instance()->TopPopupId() : "";
