@@ -2,6 +2,7 @@
 
 #include "authoring/ColorClassifier.h"
 #include "authoring/DistanceTransform.h"
+#include "authoring/SliverRule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,12 +115,22 @@ std::vector<float> RegionSegmenter::Depths(const std::vector<int32_t>& labels, i
     return depth;
 }
 
-RegionMap RegionSegmenter::Build(const ColorClasses& classes, float minRadius) {
+bool RegionSegmenter::TooSmall(const Segment& s, float minRadius, int longestSide, bool keepSlivers) {
+    if (s.radius < minRadius)
+        return true;
+    // A pixel area's depth radius (pixel centres) is about half a pixel short of the radius of the
+    // polygon traced around it, which the level's checks measure.
+    return !keepSlivers && SliverRule::IsSliver(s.radius + 0.5, double(s.area), longestSide);
+}
+
+RegionMap RegionSegmenter::Build(const ColorClasses& classes, float minRadius, bool keepSlivers) {
     RegionMap map;
     map.width = classes.width;
     map.height = classes.height;
     const int w = classes.width, h = classes.height;
     const size_t n = size_t(w) * size_t(h);
+    const int side = std::max(w, h);
+    const auto tooSmall = [&](const Segment& s) { return TooSmall(s, minRadius, side, keepSlivers); };
     std::vector<int32_t> classMap = classes.classOf;
     map.labelOf = Label(classMap, w, h, map.segments);
     map.depth = Depths(map.labelOf, w, h, map.segments);
@@ -127,15 +138,18 @@ RegionMap RegionSegmenter::Build(const ColorClasses& classes, float minRadius) {
     for (int round = 0;; ++round) {
         std::vector<int32_t> small;
         for (size_t s = 0; s < map.segments.size(); ++s)
-            if (map.segments[s].radius < minRadius)
+            if (tooSmall(map.segments[s])) {
                 small.push_back(int32_t(s));
+                if (map.segments[s].radius >= minRadius)
+                    ++map.sliversMerged;
+            }
         if (small.empty())
             break;
         if (round + 1 >= MergeRounds) {
             // Whatever is still too small after the merges has no neighbour to join: it is drawn
             // as outline.
             for (size_t i = 0; i < n; ++i)
-                if (map.labelOf[i] >= 0 && map.segments[size_t(map.labelOf[i])].radius < minRadius)
+                if (map.labelOf[i] >= 0 && tooSmall(map.segments[size_t(map.labelOf[i])]))
                     classMap[i] = OutlineClass;
             map.segmentsToOutline += int(small.size());
             map.labelOf = Label(classMap, w, h, map.segments);
@@ -238,8 +252,7 @@ RegionMap RegionSegmenter::Build(const ColorClasses& classes, float minRadius) {
         // The depths from before the merge are a lower bound; recompute them only when that bound
         // still finds a segment too small.
         RadiiFromDepth(map.labelOf, map.depth, map.segments);
-        if (std::none_of(map.segments.begin(), map.segments.end(),
-                         [&](const Segment& s) { return s.radius < minRadius; }))
+        if (std::none_of(map.segments.begin(), map.segments.end(), tooSmall))
             break;
         map.depth = Depths(map.labelOf, w, h, map.segments);
     }
