@@ -96,3 +96,21 @@ TEST(LevelCompiler, AThinBandBetweenOutlinesIsNoRegionAndTheFiguresListIt) {
     EXPECT_NE(text.find("slivers           1 "), std::string::npos) << text;
     EXPECT_NE(text.find("  sliver region " + std::to_string(s.region) + " at ("), std::string::npos) << text;
 }
+
+TEST(LevelCompiler, AThinShapeDrawnWithinOneAreaIsKept) {
+    // A thin outlined ring on the background (petals around a flower's heart): joining it to the
+    // background would erase it and making it outline would blacken it, so it stays a region.
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1024' height='512'>"
+                            "<g stroke='#2b2438' stroke-width='4'>"
+                            "<rect x='2' y='2' width='1020' height='508' fill='#fde6c8'/>"
+                            "<circle cx='512' cy='256' r='60' fill='#f49ac1'/>"
+                            "<circle cx='512' cy='256' r='46' fill='#ffd95a'/></g></svg>";
+    std::string error;
+    const auto level = LevelCompiler(CompileOptions{})
+                           .Compile(reinterpret_cast<const uint8_t*>(svg.data()), svg.size(), error);
+    ASSERT_TRUE(level) << error;
+    ASSERT_EQ(level->level.regions.size(), 3u); // background, ring, heart
+    const auto figures = LevelGeometryReport::Measure(level->level, 0, 3.0);
+    ASSERT_EQ(figures.slivers.size(), 1u);
+    EXPECT_EQ(level->regions.sliversMerged, 0);
+}
