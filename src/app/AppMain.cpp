@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 
+#include "app/BootScene.h"
 #include "app/GalleryScene.h"
 #include "app/LevelPreviewScene.h"
 #include "common/Log.h"
@@ -39,6 +40,8 @@ void RegisterScenes() {
         Engine::Scene::RegisterScene(GalleryScene::Name, &GalleryScene::Build);
     if (!Engine::Scene::HasScene(LevelPreviewScene::Name))
         Engine::Scene::RegisterScene(LevelPreviewScene::Name, &LevelPreviewScene::Build);
+    if (!Engine::Scene::HasScene(BootScene::Name))
+        Engine::Scene::RegisterScene(BootScene::Name, &BootScene::Build);
 }
 
 int RunApp(const CommandLine& cl) {
@@ -67,6 +70,11 @@ int RunApp(const CommandLine& cl) {
         const auto first = FirstCatalogueLevel();
         sceneName = first && LevelPreviewScene::Prepare(*first) ? LevelPreviewScene::Name : DefaultScene;
     }
+    // The game starts in the boot scene, which goes on to the scene chosen above.
+    if (cl.scene.empty() && !cl.level) {
+        BootScene::Configure({cl.bootProbe.value_or(""), cl.bootDocument.value_or(""), sceneName});
+        sceneName = BootScene::Name;
+    }
     if (!Engine::Scene::HasScene(sceneName)) {
         LogError("[App] Unknown scene \"" + sceneName + "\"");
         return 1;
@@ -75,6 +83,7 @@ int RunApp(const CommandLine& cl) {
     // The script is checked before any window opens, so a typo fails fast.
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
+    BootScene::AddScriptSteps(script);
     LevelPreviewScene::AddScriptSteps(script);
     CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))

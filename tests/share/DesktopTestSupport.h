@@ -41,13 +41,14 @@ private:
     std::optional<std::string> value;
 };
 
-struct DesktopHome : ::testing::Test {
+struct TempDesktop {
     SavedEnv savedHome{"HOME"}, savedConfig{"XDG_CONFIG_HOME"}, savedPath{"PATH"};
     std::string root, home, config;
 
-    void SetUp() override {
+    void Make() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tw-desktop-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        if (!::mkdtemp(pattern.data()))
+            ADD_FAILURE() << "no temporary folder";
         root = pattern;
         home = root + "/home";
         config = root + "/config";
@@ -58,7 +59,9 @@ struct DesktopHome : ::testing::Test {
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     }
-    void TearDown() override {
+    void Remove() {
+        if (root.empty())
+            return;
         std::error_code ec;
         // Folders made read-only by a test are opened up again so they can be removed.
         for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
@@ -122,6 +125,11 @@ struct DesktopHome : ::testing::Test {
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+};
+
+struct DesktopHome : ::testing::Test, TempDesktop {
+    void SetUp() override { Make(); }
+    void TearDown() override { Remove(); }
 };
 
 } // namespace ShareTest

@@ -1,4 +1,5 @@
 #include "DesktopTestSupport.h"
+#include "RecordingPlugin.h"
 
 #include "../save/TempDataDir.h"
 #include "common/Log.h"
@@ -14,33 +15,9 @@
 
 using namespace Cobaltine;
 using namespace Cobaltine::Tintwork;
+using ShareTest::RecordingPlugin;
 
 namespace {
-// A plugin that records its calls and answers as told.
-struct RecordingPlugin : ISharePlugin {
-    std::vector<std::string> calls;
-    bool installed = true, granted = true, succeeds = true;
-    std::string error;
-
-    bool Exists() override { return true; }
-    bool TryShareToTwitter(const std::string& p) override { return Record("twitter " + p) && installed; }
-    bool TryShareToInstagram(const std::string& p) override { return Record("instagram " + p) && installed; }
-    bool ShareToOther(const std::string& p) override { return Record("other " + p) && succeeds; }
-    bool HasPermission(const std::string& p) override { return Record("permission " + p) && granted; }
-    bool SaveImageToPhotos(const std::string& p, const std::string& n, const std::string& d) override {
-        return Record("gallery " + p + " | " + n + " | " + d) && succeeds;
-    }
-    bool ShowImagePicker(const std::string&, const std::string&, const std::string&) override {
-        return false;
-    }
-    const std::string& LastError() const override { return error; }
-    bool Record(std::string c) {
-        calls.push_back(std::move(c));
-        error = succeeds ? "" : "it broke";
-        return true;
-    }
-};
-
 // A 3 x 2 opaque picture named like a level.
 std::unique_ptr<Engine::Texture> Picture(Engine::Rgba8 c = {200, 100, 50, 255}) {
     auto t = std::make_unique<Engine::Texture>(3, 2, Engine::TextureFormat::Rgb24, c);
