@@ -30,7 +30,7 @@ public:
     static constexpr const char* InstagramNotInstalled = "Instagram is not installed";
     static constexpr const char* PictureSaved = "Picture saved to device!";
     static constexpr const char* CaptureFailed = "The picture could not be captured";
-    static constexpr const char* PermissionsPopupId = "permissions";
+    static constexpr const char* PermissionsPopupId = "permissions"; // PermissionsPopup::Id
     static constexpr const char* StoragePermissionName = "Storage";
 
     // --- configuration (observers; any may be null) ---
