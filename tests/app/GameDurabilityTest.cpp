@@ -65,16 +65,21 @@ std::string CheckSave(const fs::path& dir, const GameProcess& game) {
 std::string RunLane(const fs::path& base, unsigned seed, int& killedAfterASave) {
     const ColouringRun& setup = Prepare();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(0, 4500); // the level opens, then a few autosaves
+    // A kill moment: after 0 to 3 autosaves (so most kills hit a game that has saved, whatever the
+    // speed of the machine), then a random part of an autosave period more.
+    std::uniform_int_distribution<int> savesBefore(0, 3);
+    std::uniform_int_distribution<int> delayMs(0, 700);
     for (int round = 0; round < RoundsPerLane; ++round) {
         const fs::path dir = base / ("round" + std::to_string(round));
         fs::create_directories(dir);
         GameProcess game;
         if (!game.Start(setup.resources, dir.string(), setup.script))
             return "cannot start the game";
-        // Kill at a random moment of the run: before the first autosave, between two, or during one.
         if (!game.WaitFor("Save file path", 60000))
             return "round " + std::to_string(round) + ": the game did not start:\n" + game.output;
+        if (!game.WaitForSaves(size_t(savesBefore(random)), 60000))
+            return "round " + std::to_string(round) + ": the game stopped saving while colouring:\n" +
+                   game.output;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
         while (std::chrono::steady_clock::now() < until && game.ReadFor(10)) {
         }
@@ -82,7 +87,7 @@ std::string RunLane(const fs::path& base, unsigned seed, int& killedAfterASave) 
         if (!WIFSIGNALED(status))
             return "round " + std::to_string(round) + ": the game ended before the kill:\n" + game.output;
         if (!game.SavedSizes().empty())
-            ++killedAfterASave;
+            ++killedAfterASave; // reported, not asserted: the share depends on the kill moments drawn
         if (std::string failure = CheckSave(dir, game); !failure.empty())
             return "round " + std::to_string(round) + ": " + failure;
         fs::remove_all(dir);
@@ -108,8 +113,7 @@ TEST(GameDurability, KilledAtRandomWhileColouringTheSaveDecodesAndIsNeverOlderTh
         EXPECT_EQ(failures[i], "") << "lane " << i;
         afterASave += later[i];
     }
-    // Many kills must land after an autosave, or the rounds show little.
-    EXPECT_GT(afterASave, Lanes * RoundsPerLane / 3);
+    RecordProperty("KilledAfterAnAutosave", afterASave);
 }
 
 TEST(GameDurability, SigtermAndSigintSaveBeforeTheGameEnds) {

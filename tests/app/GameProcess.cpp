@@ -64,6 +64,16 @@ bool GameProcess::WaitFor(const std::string& text, int timeoutMs) {
     return output.find(text) != std::string::npos;
 }
 
+bool GameProcess::WaitForSaves(size_t n, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        if (SavedSizes().size() >= n)
+            return true;
+        if (!ReadFor(20))
+            break;
+    }
+    return SavedSizes().size() >= n;
+}
+
 int GameProcess::SignalAndWait(int signal) {
     ::kill(pid, signal);
     // The pipe ends when the child has gone (it is the only writer): read everything it wrote.

@@ -20,6 +20,8 @@ struct GameProcess {
     bool ReadFor(int timeoutMs);
     // Reads until a line containing text arrives (true) or the timeout / end of output (false).
     bool WaitFor(const std::string& text, int timeoutMs);
+    // Reads until the game has reported n saves (true) or the timeout / end of output (false).
+    bool WaitForSaves(size_t n, int timeoutMs);
     // Sends the signal, reads to the end and waits; the wait status.
     int SignalAndWait(int signal);
     // Sizes of every "[SaveManager] Saved <n> bytes" line in the output so far, in order.

@@ -160,8 +160,9 @@ TEST_F(GameScreensTest, SelectLevelPopupShowsTheButtonsOfTheLevelsState) {
         EXPECT_EQ(popup.restartButton->ActiveSelf(), c.restartShown);
         EXPECT_EQ(popup.unlockButton->ActiveSelf(), c.unlockShown);
         EXPECT_FALSE(popup.unlockButtonAds->ActiveSelf()); // until the advertising layer offers it
-        if (c.unlockShown)
+        if (c.unlockShown) {
             EXPECT_EQ(popup.unlockAmountText->GetText(), "40");
+        }
         EXPECT_FALSE(popup.IsLoading());
         EXPECT_TRUE(popup.pictureCreator->IsInitialized());
         popup.Hide(true);
