@@ -190,3 +190,24 @@ TEST_F(CurrencyTest, CurrencyTextGoneBeforeTheManagerIsNoLongerNotified) {
     currencies->Give("coins", 1); // would reach a freed label if it stayed subscribed
     EXPECT_EQ(currencies->GetAmount("coins"), 6);
 }
+
+// The managers read their sections and write them whichever of them, or the save manager, is
+// created first.
+TEST_F(CurrencyTest, ManagersCreatedBeforeTheSaveManagerReadAndWriteTheirSections) {
+    currencies->Give("hints", 4);
+    Restart(); // saves coins 5, hints 4 and the game's section
+    const std::string saved = SavedText();
+    ASSERT_NE(saved.find("\"game_manager\""), std::string::npos) << saved;
+    saveManagerLast = true;
+    Restart();
+    EXPECT_EQ(currencies->GetAmount("hints"), 4) << "read its section when the save manager appeared";
+    EXPECT_EQ(currencies->GetAmount("coins"), 5);
+    currencies->Give("coins", 1);
+    Restart();
+    EXPECT_EQ(SavedText().find("\"currency_manager\":{\"amounts\":{\"coins\":6,\"hints\":4}}") !=
+                  std::string::npos,
+              true)
+        << SavedText();
+    EXPECT_NE(SavedText().find("\"game_manager\""), std::string::npos);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "No saveable is registered"));
+}
