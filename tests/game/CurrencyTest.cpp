@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "engine/gfx/Text.h"
 #include "game/CurrencyText.h"
 
 using namespace TestSupport;
@@ -179,6 +180,20 @@ TEST_F(CurrencyTest, CurrencyTextShowsTheAmountOrTheZeroString) {
     EXPECT_EQ(coinLabel.Text(), "6");
     currencies->Give("hints", -1);
     EXPECT_EQ(label.Text(), "+");
+}
+
+TEST_F(CurrencyTest, CurrencyTextWritesTheAmountIntoItsLabel) {
+    auto& object = scene->CreateObject("hints label");
+    auto& label = object.AddComponent<Engine::Text>();
+    label.SetText("placeholder");
+    auto& currency = object.AddComponent<CurrencyText>("hints", true, "+");
+    scene->Step(clock);
+    EXPECT_EQ(currency.UiText(), &label);
+    EXPECT_EQ(label.GetText(), "+");
+    currencies->Give("hints", 12);
+    EXPECT_EQ(label.GetText(), "12");
+    currencies->Give("hints", -12);
+    EXPECT_EQ(label.GetText(), "+");
 }
 
 TEST_F(CurrencyTest, CurrencyTextGoneBeforeTheManagerIsNoLongerNotified) {
