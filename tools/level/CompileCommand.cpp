@@ -2,6 +2,7 @@
 // SVG) into a level in the packaged-resource layout, DIR/levels/ID.txt and DIR/levels/ID_bytes.
 // The level is checked (LevelChecks) before anything is written, and written atomically.
 #include "CompilerArguments.h"
+#include "PaletteOrder.h"
 #include "Subcommand.h"
 
 #include "authoring/CompileReport.h"
@@ -94,6 +95,12 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!level)
         return Fail(err, a.input, error, ExitUnusable);
 
+    // Quality figures are measured against the compiler's own palette order, before renumbering.
+    std::optional<Authoring::QualityFigures> figures;
+    if (a.flags.count("report"))
+        figures = Authoring::CompileReport::Measure(*level);
+    PaletteOrder::SpreadNeighbours(level->level);
+
     const auto checks = Cobaltine::Tintwork::LevelChecks::Run(level->level);
     if (!checks.Sound()) {
         for (const auto& issue : checks.issues)
@@ -108,10 +115,8 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     out << "levels/" << id << ": " << level->level.imageWidth << " x " << level->level.imageHeight << ", "
         << level->level.regions.size() << " regions, " << level->level.colors.size() << " colours\n";
-    if (a.flags.count("report")) {
-        const auto figures = Authoring::CompileReport::Measure(*level);
-        out << Authoring::CompileReport::Format(figures, *level);
-    }
+    if (figures)
+        out << Authoring::CompileReport::Format(*figures, *level);
     return ExitOk;
 }
 
