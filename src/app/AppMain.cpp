@@ -1,7 +1,8 @@
 #include "app/AppMain.h"
 
+#include "app/BootScene.h"
 #include "app/GalleryScene.h"
-#include "app/LevelPreviewScene.h"
+#include "app/GameScene.h"
 #include "common/Format.h"
 #include "common/Log.h"
 #include "engine/Clock.h"
@@ -14,6 +15,7 @@
 #include "engine/sdl/ResourceLocator.h"
 #include "engine/sdl/ScriptRunner.h"
 #include "game/GameCatalogue.h"
+#include "picture/PicturePreview.h"
 #include "share/CaptureExport.h"
 #include "share/DesktopSharePlugin.h"
 #include "share/NativePlugin.h"
@@ -44,8 +46,10 @@ std::optional<std::string> FirstCatalogueLevel() {
     for (const CategoryData& category : catalogue->categories)
         for (const auto& level : category.levels) {
             ++tried;
-            if (LevelPreviewScene::Prepare(level->LevelFile()))
-                return level->Id();
+            std::string error;
+            if (auto opened = PicturePreview::OpenLevel(level->LevelFile(), error))
+                return opened->Id();
+            LogError("[App] Cannot open " + level->LevelFile() + ": " + error);
             LogWarning(
                 Format("[App] Picture {0} of the catalogue ({1}) cannot be opened; trying the next one.",
                        tried, level->LevelFile()));
@@ -68,8 +72,12 @@ bool PackagedFontOpens() {
 void RegisterScenes() {
     if (!Engine::Scene::HasScene(GalleryScene::Name))
         Engine::Scene::RegisterScene(GalleryScene::Name, &GalleryScene::Build);
-    if (!Engine::Scene::HasScene(LevelPreviewScene::Name))
-        Engine::Scene::RegisterScene(LevelPreviewScene::Name, &LevelPreviewScene::Build);
+    if (!Engine::Scene::HasScene(GameScene::Name))
+        Engine::Scene::RegisterScene(GameScene::Name, &GameScene::Build);
+    if (!Engine::Scene::HasScene(GameScene::PreviewName))
+        Engine::Scene::RegisterScene(GameScene::PreviewName, &GameScene::BuildPreview);
+    if (!Engine::Scene::HasScene(BootScene::Name))
+        Engine::Scene::RegisterScene(BootScene::Name, &BootScene::Build);
 }
 
 int RunApp(const CommandLine& cl) {
@@ -85,19 +93,25 @@ int RunApp(const CommandLine& cl) {
     // Sharing and saving on the Linux desktop: the Pictures folder and the desktop's opener.
     static DesktopSharePlugin desktopPlugin;
     NativePlugin::SetPlugin(&desktopPlugin);
-    // --level opens the level preview, and the level is read before any window opens. Without a
-    // scene or a level the player gets the first picture of the catalogue that opens; the gallery
-    // only when it is asked for (--scene ui-gallery).
+    // --level opens the game screen on that one level, and the level is read before any window
+    // opens. Without a scene or a level the player gets the game, once a picture of the catalogue
+    // is known to open (damaged ones are reported); the gallery only when it is asked for
+    // (--scene ui-gallery).
     std::string sceneName = cl.scene;
     if (cl.level) {
-        if (!LevelPreviewScene::Prepare(*cl.level))
+        if (!GameScene::PrepareLevel(*cl.level))
             return 1;
         if (sceneName.empty())
-            sceneName = LevelPreviewScene::Name;
+            sceneName = GameScene::PreviewName;
     } else if (sceneName.empty()) {
         if (!FirstCatalogueLevel())
             return 1;
-        sceneName = LevelPreviewScene::Name;
+        sceneName = GameScene::Name;
+    }
+    // The game starts in the boot scene, which goes on to the scene chosen above.
+    if (cl.scene.empty() && !cl.level) {
+        BootScene::Configure({cl.bootProbe.value_or(""), cl.bootDocument.value_or(""), sceneName});
+        sceneName = BootScene::Name;
     }
     if (!Engine::Scene::HasScene(sceneName)) {
         LogError("[App] Unknown scene \"" + sceneName + "\"");
@@ -107,7 +121,8 @@ int RunApp(const CommandLine& cl) {
     // The script is checked before any window opens, so a typo fails fast.
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
-    LevelPreviewScene::AddScriptSteps(script);
+    BootScene::AddScriptSteps(script);
+    GameScene::AddScriptSteps(script);
     CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
         return 1;

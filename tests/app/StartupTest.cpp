@@ -103,7 +103,7 @@ TEST_F(Startup, DamagedPicturesArePassedOverWithTheLevelTheFileAndWhatIsWrong) {
 
     EXPECT_EQ(FirstCatalogueLevel(), std::optional<std::string>("fine"));
     const std::pair<LogLevel, std::string> said[] = {
-        {LogLevel::Error, "[LevelPreview] Cannot open levels/gone.txt: cannot read the level descriptor "
+        {LogLevel::Error, "[App] Cannot open levels/gone.txt: cannot read the level descriptor "
                           "levels/gone.txt (no such file, and no such resource in the resources at " +
                               root.string() + ")"},
         {LogLevel::Warning, "[App] Picture 1 of the catalogue (levels/gone.txt) cannot be opened"},
