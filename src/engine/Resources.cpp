@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -65,6 +67,21 @@ std::optional<std::string> Resources::ReadText(std::string_view resourcePath) {
 
 std::optional<std::vector<uint8_t>> Resources::ReadBytes(std::string_view resourcePath) {
     return ReadWhole<std::vector<uint8_t>>(resourcePath);
+}
+
+std::vector<std::string> Resources::List(std::string_view folder, std::string_view suffix) {
+    std::vector<std::string> out;
+    auto dir = PathOf(folder);
+    std::error_code ec;
+    if (!dir || !std::filesystem::is_directory(*dir, ec))
+        return out;
+    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.ends_with(suffix))
+            out.push_back(std::string(folder) + "/" + name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace Engine
