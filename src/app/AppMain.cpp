@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 
+#include "app/AdsSetup.h"
 #include "app/BootScene.h"
 #include "app/GalleryScene.h"
 #include "app/LevelPreviewScene.h"
@@ -84,6 +85,7 @@ int RunApp(const CommandLine& cl) {
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
     BootScene::AddScriptSteps(script);
+    AdsSetup::AddScriptSteps(script);
     LevelPreviewScene::AddScriptSteps(script);
     CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
