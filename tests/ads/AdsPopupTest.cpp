@@ -62,6 +62,9 @@ protected:
         config.rewardedPlaySeconds = 1;
         network = std::make_unique<SimulatedAdNetwork>(config);
         MobileAdsSdk::SetCurrent(network.get());
+        // No interstitials here: the currency manager's start-up request would otherwise show one
+        // whenever the network answers before half a second of scene time (a race with real time).
+        settings.androidSettings.interstitialNetworkId = "None";
 
         coinSettings.showNotEnoughCurrencyPopup = true;
         coinSettings.notEnoughCurrencyPopupId = NotEnoughCurrencyPopup::DefaultId;
