@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/sdl/App.h"
+#include "engine/sdl/InputDriver.h"
 #include "engine/sdl/ScriptRunner.h"
 #include "game/CurrencyManager.h"
 #include "ui/popups/PopupManager.h"
@@ -17,11 +18,21 @@
 
 namespace Cobaltine::Tintwork {
 
+namespace {
+bool sceneTime = false;
+}
+
+void AdsSetup::UseSceneTime(bool value) {
+    sceneTime = value;
+}
+
 SimulatedAdNetwork& AdsSetup::Network() {
     // Lives for the whole run: the handlers and their SDK objects hold no more than weak
     // references to it, and it stops its thread when the process ends.
     static std::unique_ptr<SimulatedAdNetwork> network = [] {
-        auto n = std::make_unique<SimulatedAdNetwork>();
+        SimulatedAdConfig config;
+        config.sceneTime = sceneTime;
+        auto n = std::make_unique<SimulatedAdNetwork>(config);
         MobileAdsSdk::SetCurrent(n.get());
         return n;
     }();
@@ -63,6 +74,16 @@ void AdsSetup::AddScriptSteps(Engine::ScriptRunner& runner) {
         if (auto* overlay = c.app.GetScene().FindComponent<SimulatedAdOverlay>(true))
             overlay->Close();
         return Runner::StepResult::Continue;
+    });
+    runner.AddStep("ads-dismiss", "", "ads-dismiss", [](Runner::Context& c, const Runner::Args&) {
+        auto* overlay = c.app.GetScene().FindComponent<SimulatedAdOverlay>(true);
+        for (int frame = 0; overlay && overlay->FullScreenVisible() && frame < 600; ++frame) {
+            overlay->Close();
+            if (!c.input.Frames(1))
+                return Runner::StepResult::Stopped;
+        }
+        return overlay && overlay->FullScreenVisible() ? Runner::StepResult::Failed
+                                                       : Runner::StepResult::Continue;
     });
     runner.AddStep("ads-consent", "i", "ads-consent 0|1", [](Runner::Context&, const Runner::Args& a) {
         if (PopupManager::Exists())

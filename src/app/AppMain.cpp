@@ -57,6 +57,8 @@ int RunApp(const CommandLine& cl) {
         Engine::Device::SetDataDir(*cl.dataDir);
 
     RegisterScenes();
+    // Headless runs count the simulated ad network's delays in scene time: the same every run.
+    AdsSetup::UseSceneTime(cl.headless || cl.exportPng);
     // Sharing and saving on the Linux desktop: the Pictures folder and the desktop's opener.
     static DesktopSharePlugin desktopPlugin;
     NativePlugin::SetPlugin(&desktopPlugin);

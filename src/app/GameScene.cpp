@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "ads/ui/RewardedUnlock.h"
+#include "app/AdsSetup.h"
 #include "app/AppMain.h"
 #include "common/Log.h"
 #include "common/components/InvokeOnMainThread.h"
@@ -130,7 +132,8 @@ void BuildScene(Engine::Scene& scene, Options options) {
     managers.AddComponent<GameEventManager>();
     managers.AddComponent<LoadManager>(GameScene::MaxLoadedLevels);
     GameManager& game = managers.AddComponent<GameManager>(std::move(options.catalogue));
-    managers.AddComponent<CurrencyManager>(std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 3, {}}});
+    CurrencyManager& currencies =
+        managers.AddComponent<CurrencyManager>(std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 3, {}}});
     managers.AddComponent<SoundManager>(SoundCatalogue::Instance().LoadSoundInfos());
 
     Engine::Canvas& canvas = Engine::UIObject::CreateCanvas(scene, "game_canvas");
@@ -153,6 +156,8 @@ void BuildScene(Engine::Scene& scene, Options options) {
         {&library, &MainScreenSubNavButton::Build(navLeft, "library_button", "library", "Library")},
         {&works, &MainScreenSubNavButton::Build(navRight, "my_works_button", "my_works", "My Works")}};
     GameScreen& gameScreen = GameScreen::Build(screensLayer);
+    // The banner shows on the home screen, which keeps room for it; play has the whole screen.
+    main.adjustForBannerAd = true;
 
     ScreenManager& screens = managers.AddConfigured<ScreenManager>([&](ScreenManager& s) {
         s.homeScreenId = MainScreen::ScreenId;
@@ -166,6 +171,7 @@ void BuildScene(Engine::Scene& scene, Options options) {
     popupCanvas.SetMatchWidthOrHeight(Theme::MatchWidthOrHeight);
     popupCanvas.SetSortingOrder(10);
     SelectLevelPopup& select = SelectLevelPopup::Build(popupCanvas.Object());
+    select.offerUnlockByAd = true; // the advertising layer unlocks a picture for a watched reward ad
     PopupManager& popups = managers.AddComponent<PopupManager>();
     popups.AddPopup(SelectLevelPopup::PopupId, select);
 
@@ -173,7 +179,12 @@ void BuildScene(Engine::Scene& scene, Options options) {
     navigation.showScreen = [&screens](const std::string& id) { screens.Show(id); };
     navigation.showPopup = [&popups](const std::string& id, const PopupValues& in,
                                      PopupClosedHandler closed) { popups.Show(id, in, std::move(closed)); };
+    GameManager* unlocking = &game;
+    navigation.unlockWithAd = [unlocking](LevelData& level) {
+        RewardedUnlock::UnlockWithAd(*unlocking, level);
+    };
     game.SetNavigation(std::move(navigation));
+    AdsSetup::Install(scene, &popups, &popupCanvas.Object(), &currencies);
     GameManager* gamePtr = &game;
     screens.OnSwitchingScreens().Add(
         [gamePtr](std::string from, std::string to) { gamePtr->OnSwitchingScreens(from, to); });
