@@ -90,6 +90,11 @@ TEST_F(PlacementFixture, AScreenShownBeforeTheAdsStartDecidesWhenTheyDo) {
     EXPECT_EQ(ads->BannerAdState(), MobileAdsManager::AdState::Loaded);
     game.Show(false, true);
     EXPECT_EQ(ads->BannerAdState(), MobileAdsManager::AdState::Shown);
+    // A tab inside the shown screen leaves the banner as that screen set it.
+    Screen& tab = AddScreen("tab", false);
+    tab.leavesBannerAlone = true;
+    tab.Show(false, true);
+    EXPECT_EQ(ads->BannerAdState(), MobileAdsManager::AdState::Shown);
     Settle();
 }
 

@@ -21,7 +21,7 @@ void Screen::Hide(bool back, bool immediate) {
 
 void Screen::UpdateBannerAd(bool showing) {
     MobileAdsManager* ads = MobileAdsManager::HasInstance() ? MobileAdsManager::Instance() : nullptr;
-    if (!ads)
+    if (!ads || leavesBannerAlone)
         return;
     if (showing) {
         if (ads->IsInitialized())

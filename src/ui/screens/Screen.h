@@ -23,6 +23,9 @@ public:
     std::string id;
     TransitionInfo showTransition;
     TransitionInfo hideTransition;
+    // A screen shown inside another one (a tab of the home screen) leaves the banner as the
+    // enclosing screen set it, instead of hiding it for want of adjustForBannerAd.
+    bool leavesBannerAlone = false;
 
     const std::string& Id() const { return id; }
 
