@@ -47,8 +47,7 @@ void CurrencyManager::OnCreate() {
     if (!IsInstance())
         return;
     currencyAmounts.clear();
-    if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr)
-        saves->Register(*this);
+    SaveManager::Enlist(*this); // registers now, or when the save manager appears (SectionAvailable)
     if (!LoadSave())
         for (const CurrencyInfo& info : currencyInfos)
             SetAmount(info.id, info.startingAmount);
@@ -61,8 +60,8 @@ Engine::Routine CurrencyManager::showinter() {
 }
 
 void CurrencyManager::OnDestroy() {
-    if (IsInstance() && SaveManager::Exists())
-        SaveManager::Instance()->Unregister(*this);
+    if (IsInstance())
+        SaveManager::Withdraw(*this);
     SingletonComponent<CurrencyManager>::OnDestroy();
 }
 
