@@ -77,7 +77,7 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
                                     Engine::TextAnchor::MiddleLeft);
     Stretch(popup.unlockAmountText->Object(), {318, 0}, {0, 0});
     popup.unlockButton = &unlock;
-    popup.unlockButtonAds = &action("unlock_ads_button", "Watch to play", Theme::Colors::SurfaceDim(),
+    popup.unlockButtonAds = &action("unlock_ads_button", "Watch to unlock", Theme::Colors::SurfaceDim(),
                                     Theme::Colors::Ink(), 0, "unlockAds");
     Engine::UIObject::RectOf(*popup.unlockButtonAds)
         .SetAnchoredPosition({0, y + Theme::ButtonHeight + Theme::SpaceS});
