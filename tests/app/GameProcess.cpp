@@ -133,7 +133,9 @@ std::string SlowColouringScript(const std::string& resources, const std::string&
         ::pclose(pipe);
     }
     std::ostringstream script;
-    script << "frames 5\nopen-level " << levelId << "\nwait 0.5\n";
+    // A first start asks for consent to personalised ads (and an interstitial may follow).
+    script << "frames 10\nads-consent 0\nwait 0.6\nads-dismiss\nopen-level " << levelId
+           << "\nwait 0.5\nads-dismiss\n";
     std::istringstream lines(taps);
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("tap-colour") || line.starts_with("tap-picture"))

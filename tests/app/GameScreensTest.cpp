@@ -1,6 +1,7 @@
 // The game's screens in the real game scene, headless: the select-level popup's buttons per level
 // state, thumbnails reused while the library scrolls, grids kept current while hidden, and a
 // damaged picture that says it cannot be opened.
+#include "ads/ui/ConsentPopup.h"
 #include "app/AppMain.h"
 #include "app/GameScene.h"
 #include "common/Log.h"
@@ -87,6 +88,13 @@ protected:
         ASSERT_TRUE(app->Ok());
         app->GetScene().LoadScene(GameScene::Name);
         Settle(10);
+        // A first start asks for consent to personalised ads: answered, so nothing covers the screens.
+        if (auto* consent =
+                dynamic_cast<ConsentPopup*>(PopupManager::Instance()->FindPopup(ConsentPopup::DefaultId));
+            consent && consent->IsOpen()) {
+            consent->Answer(0);
+            Settle(40);
+        }
     }
     void TearDown() override {
         app.reset();
@@ -159,7 +167,8 @@ TEST_F(GameScreensTest, SelectLevelPopupShowsTheButtonsOfTheLevelsState) {
         EXPECT_EQ(popup.deleteButton->ActiveSelf(), c.deleteShown);
         EXPECT_EQ(popup.restartButton->ActiveSelf(), c.restartShown);
         EXPECT_EQ(popup.unlockButton->ActiveSelf(), c.unlockShown);
-        EXPECT_FALSE(popup.unlockButtonAds->ActiveSelf()); // until the advertising layer offers it
+        // Shown with the unlock button when the advertising layer offers the unlock by an ad.
+        EXPECT_EQ(popup.unlockButtonAds->ActiveSelf(), c.unlockShown && popup.offerUnlockByAd);
         if (c.unlockShown) {
             EXPECT_EQ(popup.unlockAmountText->GetText(), "40");
         }
