@@ -169,7 +169,7 @@ TEST_F(CompileToolFixture, UnusableInputExitsWithStatusTwoAndWritesNothing) {
     };
     const Case cases[] = {
         {"compile " + Write("text.png", "not a picture at all") + " --id a --out " + out,
-         "neither a PNG nor an SVG"},
+         "not a PNG, JPEG or SVG"},
         {"compile " + Write("one.png", Engine::Image(20, 20, {9, 9, 200, 255}).EncodePng()) +
              " --id a --out " + out,
          "only one colour"},
