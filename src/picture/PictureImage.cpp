@@ -43,8 +43,11 @@ void PictureImage::Clear() {
 }
 
 void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
+    regionFirstVertex.assign(regions.size(), NotInMesh);
+    regionFirstIndex.assign(regions.size(), NotInMesh);
     if (!levelData || !levelData->LevelFileData())
         return;
+    ++buildCount;
     const auto& colors = levelData->LevelFileData()->colors;
     const auto saveData = levelData->LevelSaveData();
     const auto& colored = saveData->coloredRegions;
@@ -80,6 +83,8 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
                 : white;
         const bool setUVs = selected && !isColored;
         const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
+        regionFirstVertex[i] = uint32_t(mesh.vertices.size());
+        regionFirstIndex[i] = uint32_t(mesh.indices.size());
         for (const Vec2& p : region.points)
             AddVert(mesh, p + corner, color, pivotOffset, setUVs);
         for (size_t k = 0; k + 2 < region.triangles.size(); k += 3)
@@ -87,6 +92,52 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
                              base + uint32_t(region.triangles[k + 2]));
         base += uint32_t(region.points.size());
     }
+}
+
+void PictureImage::OnRegionColored(int regionIndex) {
+    const int local = regionIndex - regionIndexOffset;
+    if (local < 0 || size_t(local) >= regions.size() || VerticesDirty() || !levelData ||
+        !levelData->LevelFileData() || regionFirstVertex.size() != regions.size())
+        return; // not ours, or a rebuild is due and will see the new colour
+    const Region& region = regions[size_t(local)];
+    const uint32_t first = regionFirstVertex[size_t(local)];
+    const size_t indexCount = region.triangles.size() / 3 * 3;
+    if (displaySelectedRegions) {
+        if (first == NotInMesh)
+            return;
+        // Out of the selection: its triangles collapse onto one vertex and cover no pixel.
+        Engine::UIMesh& mesh = EditMeshInPlace();
+        const uint32_t at = regionFirstIndex[size_t(local)];
+        std::fill(mesh.indices.begin() + at, mesh.indices.begin() + at + indexCount, first);
+        regionFirstVertex[size_t(local)] = regionFirstIndex[size_t(local)] = NotInMesh;
+        return;
+    }
+    const auto& colors = levelData->LevelFileData()->colors;
+    const RgbaColor color = region.colorIndex >= 0 && size_t(region.colorIndex) < colors.size()
+                                ? To8Bit(colors[size_t(region.colorIndex)])
+                                : RgbaColor::White();
+    Engine::UIMesh& mesh = EditMeshInPlace();
+    if (first != NotInMesh) {
+        for (size_t k = 0; k < region.points.size(); ++k) {
+            mesh.vertices[first + k].color = color;
+            mesh.vertices[first + k].uv = {0, 0};
+        }
+        return;
+    }
+    // Left out while it was selected: its polygon goes after the others.
+    Engine::RectTransform* rect = GetRectTransform();
+    const Vec2 pivot = rect ? rect->Pivot() : Vec2{0.5f, 0.5f};
+    const Vec2 size = rect ? rect->Size() : Vec2{};
+    const Vec2 pivotOffset{pivot.x * size.x, pivot.y * size.y};
+    const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
+    const uint32_t base = uint32_t(mesh.vertices.size());
+    regionFirstVertex[size_t(local)] = base;
+    regionFirstIndex[size_t(local)] = uint32_t(mesh.indices.size());
+    for (const Vec2& p : region.points)
+        AddVert(mesh, p + corner, color, pivotOffset, false);
+    for (size_t k = 0; k < indexCount; k += 3)
+        mesh.AddTriangle(base + uint32_t(region.triangles[k]), base + uint32_t(region.triangles[k + 1]),
+                         base + uint32_t(region.triangles[k + 2]));
 }
 
 void PictureImage::AddBlackBackground(Engine::UIMesh& mesh, Vec2 pivotOffset) const {

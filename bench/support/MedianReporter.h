@@ -1,0 +1,122 @@
+#pragma once
+// The console reporter of every benchmark program here, which also keeps every repetition of each
+// benchmark and closes the run with ratios between benchmarks taken from the MEDIAN of their
+// repetitions (a single noisy repetition on a shared machine does not decide the figure).
+//
+//   int main(int argc, char** argv) {
+//       BenchMedian::Reporter reporter;
+//       BenchMedian::Run(argc, argv, reporter);          // 5 repetitions unless the flags say else
+//       reporter.PrintRatio("rebuild / copy", "BM_Rebuild", "BM_Copy");
+//   }
+//
+// Names are matched by prefix, so suffixes such as "/repeats:5" or "/real_time" need not be given.
+// Times are real time in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace BenchMedian {
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    // Colour only on a terminal, so saved output stays plain text.
+    Reporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            Samples& s = samples[run.benchmark_name()];
+            // GetAdjustedRealTime is in the run's display unit; convert to milliseconds.
+            s.milliseconds.push_back(run.GetAdjustedRealTime() * ToMilliseconds(run.time_unit));
+            if (auto c = run.counters.find("bytes_per_second"); c != run.counters.end())
+                s.bytesPerSecond.push_back(c->second.value);
+            for (const auto& [name, counter] : run.counters)
+                s.counters[name].push_back(counter.value);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median real time in ms of the first benchmark whose name starts with prefix; < 0 if none.
+    double MedianMs(const std::string& prefix) const {
+        const Samples* s = Find(prefix);
+        return s ? Median(s->milliseconds) : -1;
+    }
+    // The median of a user counter; < 0 if none.
+    double MedianCounter(const std::string& prefix, const std::string& counter) const {
+        const Samples* s = Find(prefix);
+        if (!s)
+            return -1;
+        auto it = s->counters.find(counter);
+        return it == s->counters.end() ? -1 : Median(it->second);
+    }
+    size_t Repetitions(const std::string& prefix) const {
+        const Samples* s = Find(prefix);
+        return s ? s->milliseconds.size() : 0;
+    }
+
+    // Prints "label: a / b = ratio (a X ms, b Y ms, median of N)" when both ran.
+    void PrintRatio(const char* label, const std::string& a, const std::string& b) const {
+        const double ta = MedianMs(a), tb = MedianMs(b);
+        if (ta < 0 || tb <= 0)
+            return;
+        std::printf("%s: %.2f (%s %.4f ms, %s %.4f ms; medians of %zu)\n", label, ta / tb, a.c_str(), ta,
+                    b.c_str(), tb, Repetitions(a));
+    }
+
+    static double Median(std::vector<double> v) {
+        if (v.empty())
+            return -1;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+private:
+    struct Samples {
+        std::vector<double> milliseconds, bytesPerSecond;
+        std::map<std::string, std::vector<double>> counters;
+    };
+    static double ToMilliseconds(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e-6;
+        case benchmark::kMicrosecond:
+            return 1e-3;
+        case benchmark::kMillisecond:
+            return 1;
+        default:
+            return 1e3; // seconds
+        }
+    }
+    const Samples* Find(const std::string& prefix) const {
+        for (const auto& [name, s] : samples)
+            if (name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || name[prefix.size()] == '/'))
+                return &s;
+        return nullptr;
+    }
+    std::map<std::string, Samples> samples;
+};
+
+// Initialises the library with `repetitions` repetitions unless the command line sets its own, and
+// runs every benchmark through reporter.
+inline void Run(int argc, char** argv, Reporter& reporter, int repetitions = 5) {
+    std::vector<char*> args(argv, argv + argc);
+    const std::string flag = "--benchmark_repetitions=" + std::to_string(repetitions);
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!given)
+        args.push_back(const_cast<char*>(flag.c_str()));
+    int n = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
+} // namespace BenchMedian
