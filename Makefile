@@ -7,8 +7,9 @@ WERROR ?= $(if $(CI),ON,OFF)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 FUZZ_DIR := build/fuzz
+TSAN_DIR := build/tsan
 
-.PHONY: play build test setup fuzz bench content-preview format clean
+.PHONY: play build test tsan setup fuzz bench content-preview format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -25,6 +26,14 @@ test: setup
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The tests of threads shared with the main thread, under ThreadSanitizer (a build folder of its own:
+# it cannot be combined with the AddressSanitizer of `make test`).
+TSAN_TESTS := ads_stress_tests
+tsan: setup
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_TSAN=ON -DTW_WERROR=$(WERROR) -DTW_BENCH=OFF > /dev/null
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -R '^StressFixture' --timeout 900
 
 # libFuzzer targets, built with clang-14.
 fuzz: setup

@@ -11,6 +11,9 @@
 #include "engine/sdl/ResourceLocator.h"
 #include "engine/sdl/ScriptRunner.h"
 #include "game/GameCatalogue.h"
+#include "share/CaptureExport.h"
+#include "share/DesktopSharePlugin.h"
+#include "share/NativePlugin.h"
 
 #include <memory>
 #include <optional>
@@ -48,6 +51,9 @@ int RunApp(const CommandLine& cl) {
         Engine::Device::SetDataDir(*cl.dataDir);
 
     RegisterScenes();
+    // Sharing and saving on the Linux desktop: the Pictures folder and the desktop's opener.
+    static DesktopSharePlugin desktopPlugin;
+    NativePlugin::SetPlugin(&desktopPlugin);
     // --level opens the level preview, and the level is read before any window opens. Without a
     // scene or a level the player gets the first picture of the catalogue (the gallery when there is
     // no catalogue, as in a build without content).
@@ -70,13 +76,15 @@ int RunApp(const CommandLine& cl) {
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
     LevelPreviewScene::AddScriptSteps(script);
+    CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
         return 1;
 
     Engine::AppOptions options;
-    options.headless = cl.headless;
-    options.width = cl.width;
-    options.height = cl.height;
+    // An export needs no window; its frame is large enough for a picture at its own size.
+    options.headless = cl.headless || cl.exportPng;
+    options.width = cl.exportPng && !cl.sizeGiven ? 2048 : cl.width;
+    options.height = cl.exportPng && !cl.sizeGiven ? 2048 : cl.height;
     auto app = Engine::App::Create(options);
     if (!app)
         return 1;
@@ -88,6 +96,12 @@ int RunApp(const CommandLine& cl) {
     else
         clock = std::make_unique<Engine::RealClock>();
 
+    if (cl.exportPng) {
+        // The script, when given, brings the level into the state to export.
+        if (cl.script && script.Run(*app, *clock) == Engine::ScriptRunner::Outcome::Failed)
+            return 1;
+        return CaptureExport::CaptureActiveLevel(*app, *clock, *cl.exportPng) ? 0 : 1;
+    }
     if (cl.script) {
         const auto outcome = script.Run(*app, *clock);
         if (outcome == Engine::ScriptRunner::Outcome::Failed)

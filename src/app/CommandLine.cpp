@@ -22,7 +22,8 @@ const char* CommandLine::Usage() {
     return "Usage: tintwork [--headless] [--size WxH] [--resources DIR] [--data-dir DIR]\n"
            "                [--script FILE] [--scene NAME] [--level PATH]\n"
            "  --level PATH   play one level on its own: a level descriptor, a binary level file,\n"
-           "                 or the id of a packaged level (\"fox\")\n";
+           "                 or the id of a packaged level (\"fox\")\n"
+           "  --export-png FILE  writes the picture of --level as it is now to a PNG file and exits\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -45,6 +46,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--size") {
             if (!value(v))
                 return std::nullopt;
+            c.sizeGiven = true;
             if (!ParseSize(v, c.width, c.height)) {
                 error = "--size wants WIDTHxHEIGHT (16..8192 each), not " + v;
                 return std::nullopt;
@@ -65,6 +67,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v))
                 return std::nullopt;
             c.level = v;
+        } else if (a == "--export-png") {
+            if (!value(v))
+                return std::nullopt;
+            c.exportPng = v;
         } else if (a == "--scene") {
             if (!value(v))
                 return std::nullopt;
@@ -73,6 +79,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown argument " + a;
             return std::nullopt;
         }
+    }
+    if (c.exportPng && !c.level) {
+        error = "--export-png needs --level";
+        return std::nullopt;
     }
     return c;
 }

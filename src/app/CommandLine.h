@@ -7,6 +7,8 @@
 //   --script FILE        input steps to run (see Engine::ScriptRunner)
 //   --scene NAME         scene to open (default: the UI gallery, until the game scenes exist)
 //   --level PATH         the level preview of one level (a descriptor, a level file or a packaged id)
+//   --export-png FILE    with --level: writes the capture of the level in its current state, then
+//                        exits; headless, on a 2048 x 2048 frame unless --size is given
 //   --help
 #include <optional>
 #include <string>
@@ -23,6 +25,8 @@ struct CommandLine {
     std::optional<std::string> script;
     std::string scene;
     std::optional<std::string> level;
+    std::optional<std::string> exportPng;
+    bool sizeGiven = false;
     bool help = false;
 
     // None, with the reason in error, for an unknown flag, a missing value or a bad size.

@@ -1,5 +1,7 @@
 #include "authoring/ColorClassifier.h"
 
+#include "authoring/DistanceTransform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -16,7 +18,16 @@ constexpr int32_t MixedClass = -3;
 // Colours this close to the outline colour are outline.
 constexpr float OutlineDelta = 10.0f;
 // The outline is the dark colour (L* at most this) that is drawn as lines.
-constexpr float OutlineMaxLightness = 35.0f;
+constexpr float OutlineMaxLightness = 40.0f;
+// A pixel no deeper than this inside its colour (distance to another colour, plus a half pixel)
+// lies on a line up to MaxStrokeWidth wide: strokes of 2 to 16 pixels at the level size, with a
+// pixel to spare for crisp rendering.
+constexpr float MaxStrokeWidth = 18.0f;
+constexpr float LineDepth = MaxStrokeWidth / 2 + 0.5f;
+// The outline colour: at least this share of its pixels on lines, and its line pixels at least
+// this share of the picture (a few dark dots are details, not an outline).
+constexpr float MinLineShare = 0.5f;
+constexpr int64_t MinLinePixelsPerMille = 5;
 // A colour whose pixels mostly touch another colour is a line or an edge blend, not a fill.
 constexpr float MaxFillEdgeFraction = 0.6f;
 // Blends are resolved this many pixels inward from clean pixels; deeper ones (gradients) take
@@ -27,6 +38,7 @@ struct ColorStat {
     uint32_t rgb = 0;
     int64_t count = 0;
     int64_t edges = 0;
+    int64_t linePixels = 0; // pixels within LineDepth of another colour
     float EdgeFraction() const { return count > 0 ? float(edges) / float(count) : 0.0f; }
 };
 
@@ -89,18 +101,30 @@ std::optional<ColorClasses> ColorClassifier::Classify(const Engine::Image& image
         error = "the picture has only one colour; there is nothing to number";
         return std::nullopt;
     }
+    // Edge pixels touch another colour; the picture's border counts as an edge for line depth, so
+    // that a frame drawn along it is a line too.
+    std::vector<uint8_t> edgeOrBorder(n, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
-            if (packed[i] == VoidPixel)
-                continue;
             const bool edge = (x > 0 && packed[i - 1] != packed[i]) ||
                               (x + 1 < w && packed[i + 1] != packed[i]) ||
                               (y > 0 && packed[i - size_t(w)] != packed[i]) ||
                               (y + 1 < h && packed[i + size_t(w)] != packed[i]);
-            if (edge)
+            edgeOrBorder[i] = edge || x == 0 || y == 0 || x + 1 == w || y + 1 == h;
+            if (edge && packed[i] != VoidPixel)
                 ++stats[out.colorOf[i]].edges;
         }
+    if (options.outline == OutlineMode::Auto) {
+        // Line pixels: how deep each pixel lies inside its colour. Lines of any width up to
+        // MaxStrokeWidth stay within LineDepth everywhere; fills have deep interiors.
+        const std::vector<float> d2 = DistanceTransform::SquaredDistances(edgeOrBorder, w, h);
+        const float line2 = (LineDepth - 0.5f) * (LineDepth - 0.5f);
+        for (size_t i = 0; i < n; ++i)
+            if (packed[i] != VoidPixel && d2[i] <= line2)
+                ++stats[out.colorOf[i]].linePixels;
+    }
+    edgeOrBorder = {};
     out.uniqueColors.reserve(stats.size());
     out.uniqueLab.reserve(stats.size());
     for (const ColorStat& s : stats) {
@@ -113,14 +137,17 @@ std::optional<ColorClasses> ColorClassifier::Classify(const Engine::Image& image
     if (options.outline == OutlineMode::Given) {
         out.outlineColor = FromPacked(options.outlineColor & 0xFFFFFF);
     } else if (options.outline == OutlineMode::Auto) {
-        int64_t bestEdges = 0;
+        // The dark colour with the most line pixels, among those drawn mostly as lines; the
+        // measure is a depth, so it holds for any stroke width up to MaxStrokeWidth and any size.
+        int64_t bestLine = 0;
         for (size_t u = 0; u < stats.size(); ++u) {
             const ColorStat& s = stats[u];
-            if (out.uniqueLab[u].l > OutlineMaxLightness || s.count * 1000 < out.opaquePixels ||
-                s.EdgeFraction() < 0.3f)
+            if (out.uniqueLab[u].l > OutlineMaxLightness ||
+                s.linePixels * 1000 < out.opaquePixels * MinLinePixelsPerMille ||
+                float(s.linePixels) < MinLineShare * float(s.count))
                 continue;
-            if (s.edges > bestEdges) {
-                bestEdges = s.edges;
+            if (s.linePixels > bestLine) {
+                bestLine = s.linePixels;
                 out.outlineColor = out.uniqueColors[u];
             }
         }

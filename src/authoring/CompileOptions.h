@@ -22,9 +22,10 @@ struct CompileOptions {
     float minRadius = 3.0f;
     OutlineMode outline = OutlineMode::Auto;
     uint32_t outlineColor = 0; // 0xRRGGBB, used with OutlineMode::Given
-    // Colours of the art closer than this are one palette colour. At 3, every region stays within
-    // delta E 3 of its palette colour on flat art.
-    float mergeDelta = 3.0f;
+    // Colours of the art closer than this are one palette class (and one region where they touch):
+    // a player cannot tell colours closer than delta E 8 apart on a phone screen. The finished
+    // palette is spaced at least PaletteSpacing::MinDistance apart whatever this is.
+    float mergeDelta = 8.0f;
     // Pixels farther than this from every palette colour are edge blends (anti-aliasing) and take
     // a neighbour's colour.
     float mixDelta = 12.0f;

@@ -3,6 +3,7 @@
 #include "authoring/ColorClassifier.h"
 #include "authoring/NumberPlacer.h"
 #include "levels/LevelFileWriter.h"
+#include "levels/PaletteSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,12 @@ QualityFigures CompileReport::Measure(const CompiledLevel& level) {
     f.smallestRadius = data.regions.empty() ? 0 : 1e300;
     for (size_t r = 0; r < data.regions.size(); ++r) {
         const Region& region = data.regions[r];
+        if (region.colorIndex < 0) {
+            // A transparent area: drawn, never tapped or numbered.
+            f.vertices += int64_t(region.points.size());
+            f.triangles += int64_t(region.triangles.size() / 3);
+            continue;
+        }
         const double radius = level.regionInfo[r].radius;
         f.smallestRadius = std::min(f.smallestRadius, radius);
         if (radius < level.minRadius)
@@ -98,6 +105,8 @@ QualityFigures CompileReport::Measure(const CompiledLevel& level) {
     for (size_t r = 0; r < data.regions.size(); ++r) {
         const CompiledRegionInfo& info = level.regionInfo[r];
         const int colorIndex = data.regions[r].colorIndex;
+        if (colorIndex < 0)
+            continue;
         const RgbaColor stored = data.colors[size_t(colorIndex)];
         const LABColor palette(RgbaColor::FromBytes(int(std::lround(stored.r * 255)),
                                                     int(std::lround(stored.g * 255)),
@@ -156,6 +165,9 @@ std::string CompileReport::Format(const QualityFigures& f, const CompiledLevel& 
     add("small areas       %d merged into neighbours (%lld px), %d made outline, %d dropped after tracing",
         f.mergedSegments, (long long)f.mergedPixels, f.segmentsToOutline, f.droppedRegions);
     add("edge blends       %lld px", (long long)f.blendedPixels);
+    add("transparent       %d regions not to be coloured", level.transparentRegions);
+    add("merged colours    %d (closer than delta E %.0f)", level.mergedColors,
+        double(Cobaltine::Tintwork::PaletteSpacing::MinDistance));
     double total = 0;
     for (const StageTime& t : level.stageTimes)
         total += t.seconds;

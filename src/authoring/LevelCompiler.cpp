@@ -21,6 +21,8 @@ namespace {
 constexpr float RadiusMargin = 0.5f;
 // Gap opened between regions of art without outlines when no gap is given.
 constexpr float DefaultGap = 1.5f;
+// Transparent areas smaller than this (pixels) get no region of their own.
+constexpr int64_t MinTransparentArea = 16;
 
 class StageClock {
 public:
@@ -42,6 +44,54 @@ private:
     std::vector<StageTime>& times;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
+
+// Transparent areas of the art (art drawn on no background) become regions not to be coloured:
+// colour index -1, drawn white like an uncoloured region, never numbered and never counted for
+// completion. Without them the black field behind the picture would show through. They follow
+// the colourable regions in the list, so that where a traced edge overlaps a neighbour a tap
+// still finds the region to colour first.
+void AddTransparentRegions(CompiledLevel& out, const ShapeSettings& shape, RegionTracer& tracer,
+                           GeosContext& geos) {
+    const ColorClasses& classes = out.classes;
+    RegionMap transparent;
+    transparent.width = classes.width;
+    transparent.height = classes.height;
+    std::vector<int32_t> classMap(classes.classOf.size());
+    bool any = false;
+    for (size_t i = 0; i < classMap.size(); ++i) {
+        classMap[i] = classes.classOf[i] == VoidClass ? 0 : -1;
+        any = any || classMap[i] == 0;
+    }
+    if (!any)
+        return;
+    transparent.labelOf =
+        RegionSegmenter::Label(classMap, transparent.width, transparent.height, transparent.segments);
+    for (size_t s = 0; s < transparent.segments.size(); ++s) {
+        // Specks of a few pixels (edges of anti-aliased art) stay black like the outline.
+        if (transparent.segments[s].area < MinTransparentArea)
+            continue;
+        GeometryPtr traced = tracer.Trace(transparent, int32_t(s), geos);
+        GeometryPtr polygon = traced ? RegionShaper::Shape(traced.get(), shape, geos) : nullptr;
+        Triangulation triangulation;
+        if (!polygon || !RegionTriangulator::Triangulate(polygon.get(), geos, triangulation))
+            continue;
+        Cobaltine::Tintwork::Region region =
+            LevelAssembler::MakeRegion(triangulation, transparent.width, transparent.height);
+        if (region.triangles.empty())
+            continue;
+        region.id = int32_t(out.level.regions.size());
+        region.colorIndex = -1;
+        region.numberX = (region.bounds.minX + region.bounds.maxX) / 2;
+        region.numberY = (region.bounds.minY + region.bounds.maxY) / 2;
+        region.numberSize = 0;
+        out.level.regions.push_back(std::move(region));
+        CompiledRegionInfo info;
+        info.segment = -1;
+        info.classIndex = VoidClass;
+        out.regionInfo.push_back(info);
+        ++out.transparentRegions;
+    }
+}
 
 } // namespace
 
@@ -138,6 +188,12 @@ std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& im
     if (built.empty())
         return Fail("no region of the picture is large enough to colour", error);
     LevelAssembler::Assemble(std::move(built), out);
+    clock.Lap("assemble");
+    AddTransparentRegions(out, shape, tracer, geos);
+    clock.Lap("transparent");
+    out.droppedRegions += LevelAssembler::KeepTappable(out);
+    if (out.level.regions.empty())
+        return Fail("no region of the picture can be tapped", error);
     clock.Lap("assemble");
     return out;
 }

@@ -84,6 +84,99 @@ std::optional<std::string> CheckUrls(std::string_view text, std::string_view low
     return std::nullopt;
 }
 
+// Reads a quoted literal at text[p] (either quote), leaving p past its closing quote.
+std::optional<std::string_view> Literal(std::string_view text, size_t& p) {
+    if (p >= text.size() || (text[p] != '"' && text[p] != '\''))
+        return std::nullopt;
+    const size_t end = text.find(text[p], p + 1);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view value = text.substr(p + 1, end - p - 1);
+    p = end + 1;
+    return value;
+}
+
+void SkipSpace(std::string_view text, size_t& p) {
+    while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p])))
+        ++p;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+}
+
+// The W3C's own SVG document type definitions, as editors name them: a public identifier
+// "-//W3C//DTD SVG ..." and a system literal naming a .dtd on www.w3.org.
+bool IsW3cSvgDtd(std::string_view system) {
+    return (StartsWith(system, "http://www.w3.org/") || StartsWith(system, "https://www.w3.org/")) &&
+           system.size() > 4 && Lower(system.substr(system.size() - 4)) == ".dtd" &&
+           system.find_first_of("?#\"") == std::string_view::npos;
+}
+
+// A document type declaration (the text after "<!DOCTYPE"). Its name and the W3C's SVG external
+// identifier are harmless: the renderer parses without loading any external DTD and without
+// network access, so nothing is fetched. An internal subset can declare entities and attribute
+// defaults, and any other external identifier names a file or a host outside the picture: both
+// are refused.
+std::optional<std::string> CheckDoctype(std::string_view text) {
+    size_t p = 0;
+    SkipSpace(text, p);
+    while (p < text.size() && IsNameChar(text[p]))
+        ++p;
+    SkipSpace(text, p);
+    std::string_view system;
+    bool external = false;
+    if (StartsWith(text.substr(p), "public")) {
+        p += 6;
+        SkipSpace(text, p);
+        const auto publicId = Literal(text, p);
+        SkipSpace(text, p);
+        const auto systemId = Literal(text, p);
+        if (!publicId || !systemId)
+            return "a document type declaration that cannot be read";
+        if (!StartsWith(*publicId, "-//w3c//dtd svg "))
+            return "a document type with the public identifier \"" + Shorten(*publicId) + "\"";
+        system = *systemId;
+        external = true;
+    } else if (StartsWith(text.substr(p), "system")) {
+        p += 6;
+        SkipSpace(text, p);
+        const auto systemId = Literal(text, p);
+        if (!systemId)
+            return "a document type declaration that cannot be read";
+        system = *systemId;
+        external = true;
+    }
+    if (external && !IsW3cSvgDtd(system))
+        return "an external document type definition \"" + Shorten(system) + "\"";
+    SkipSpace(text, p);
+    if (p < text.size() && text[p] == '[')
+        return "an internal document type subset (it can declare entities)";
+    if (p >= text.size() || text[p] != '>')
+        return "a document type declaration that cannot be read";
+    return std::nullopt;
+}
+
+// A named entity reference other than the five that XML predefines could only be defined by a
+// document type definition; character references (&#...;) are plain text.
+std::optional<std::string> CheckEntityReferences(std::string_view text) {
+    static const std::string_view predefined[] = {"amp", "lt", "gt", "quot", "apos"};
+    for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        size_t p = at + 1;
+        if (p >= text.size() || text[p] == '#' ||
+            !(std::isalpha(static_cast<unsigned char>(text[p])) || text[p] == '_' || text[p] == ':'))
+            continue;
+        while (p < text.size() && IsNameChar(text[p]))
+            ++p;
+        if (p >= text.size() || text[p] != ';')
+            continue;
+        const std::string_view name = text.substr(at + 1, p - at - 1);
+        if (std::find(std::begin(predefined), std::end(predefined), name) == std::end(predefined))
+            return "an entity reference &" + Shorten(name) + "; that only a document type definition defines";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> SvgReferenceCheck::FindOutsideReference(std::string_view svgText) {
@@ -94,14 +187,11 @@ std::optional<std::string> SvgReferenceCheck::FindOutsideReference(std::string_v
         return "an xml-stylesheet instruction";
     if (lower.find("<!entity") != std::string::npos)
         return "an entity declaration";
-    for (size_t at = lower.find("<!doctype"); at != std::string::npos; at = lower.find("<!doctype", at + 9)) {
-        const size_t end = lower.find('>', at);
-        const std::string_view doctype =
-            std::string_view(lower).substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (doctype.find("system") != std::string_view::npos ||
-            doctype.find("public") != std::string_view::npos || doctype.find('[') != std::string_view::npos)
-            return "an external or internal document type definition";
-    }
+    for (size_t at = lower.find("<!doctype"); at != std::string::npos; at = lower.find("<!doctype", at + 9))
+        if (auto refused = CheckDoctype(svgText.substr(at + 9)))
+            return refused;
+    if (auto entity = CheckEntityReferences(svgText))
+        return entity;
     // XInclude elements, with or without a namespace prefix.
     for (size_t at = lower.find("include"); at != std::string::npos; at = lower.find("include", at + 7)) {
         size_t start = at;

@@ -46,7 +46,7 @@ void ErrorToMessage(png_structp png, png_const_charp message) {
 void IgnoreWarning(png_structp, png_const_charp) {}
 } // namespace
 
-std::vector<uint8_t> Image::EncodePng() const {
+std::vector<uint8_t> Image::EncodePng(bool withAlpha) const {
     std::vector<uint8_t> out;
     if (Empty())
         return out;
@@ -61,18 +61,29 @@ std::vector<uint8_t> Image::EncodePng() const {
     }
     PngWriteBuffer buffer{&out};
     std::vector<png_bytep> rows(static_cast<size_t>(height));
+    std::vector<uint8_t> rgb; // the pixels without alpha, when asked
+    if (!withAlpha) {
+        rgb.resize(pixels.size() * 3);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            rgb[i * 3] = pixels[i].r;
+            rgb[i * 3 + 1] = pixels[i].g;
+            rgb[i * 3 + 2] = pixels[i].b;
+        }
+    }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         out.clear();
         return out;
     }
     png_set_write_fn(png, &buffer, WriteToVector, FlushNothing);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
     for (int y = 0; y < height; ++y)
         rows[size_t(y)] =
-            reinterpret_cast<png_bytep>(const_cast<Rgba8*>(pixels.data() + size_t(y) * size_t(width)));
+            withAlpha ? reinterpret_cast<png_bytep>(const_cast<Rgba8*>(pixels.data() + size_t(y) * size_t(width)))
+                      : rgb.data() + size_t(y) * size_t(width) * 3;
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);

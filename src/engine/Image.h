@@ -32,7 +32,8 @@ public:
 
     // PNG encoding and decoding (libpng). Decoding refuses images larger than maxPixels and
     // reports why in error.
-    std::vector<uint8_t> EncodePng() const;
+    // Without alpha the file holds 24-bit RGB (what an opaque image needs); alpha is dropped.
+    std::vector<uint8_t> EncodePng(bool withAlpha = true) const;
     bool SavePng(const std::string& path) const;
     static std::optional<Image> DecodePng(const uint8_t* data, size_t size, std::string* error = nullptr,
                                           uint64_t maxPixels = 100'000'000);

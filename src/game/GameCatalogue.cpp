@@ -63,6 +63,21 @@ public:
         out = v->get<int32_t>();
         return true;
     }
+    // An optional string that must be one of choices when present.
+    bool Choice(std::string_view name, std::initializer_list<std::string_view> choices, std::string& out) {
+        const Json* v = Member(name, false);
+        if (!v)
+            return true;
+        std::string known;
+        for (std::string_view choice : choices) {
+            if (v->is_string() && v->get_ref<const std::string&>() == choice) {
+                out = std::string(choice);
+                return true;
+            }
+            known += Format(known.empty() ? "\"{0}\"" : ", \"{0}\"", choice);
+        }
+        return Fail(Format("\"{0}\" is not one of {1}", name, known));
+    }
     bool String(std::string_view name, std::string& out) {
         const Json* v = Member(name, true);
         if (!v)
@@ -119,15 +134,17 @@ std::optional<GameCatalogue> GameCatalogue::FromJson(const Json& json, std::stri
             return fail();
         for (size_t l = 0; l < levels->size(); ++l) {
             Reader level((*levels)[l], Format("level {0} of category {1}", l, c), error);
-            std::string levelFile;
+            std::string levelFile, detail;
             int32_t coinsToAward = 0, coinsToUnlock = 0;
             bool locked = false;
-            if (!level.IsObject({"levelFile", "coinsToAward", "locked", "coinsToUnlock"}) ||
+            if (!level.IsObject({"levelFile", "coinsToAward", "locked", "coinsToUnlock", "detail"}) ||
                 !level.String("levelFile", levelFile) || !level.Int32("coinsToAward", coinsToAward) ||
-                !level.Bool("locked", locked) || !level.Int32("coinsToUnlock", coinsToUnlock))
+                !level.Bool("locked", locked) || !level.Int32("coinsToUnlock", coinsToUnlock) ||
+                !level.Choice("detail", {"easy", "medium", "detailed"}, detail))
                 return fail();
             category.levels.push_back(
                 std::make_unique<LevelData>(levelFile, coinsToAward, locked, coinsToUnlock));
+            category.levels.back()->SetDetail(std::move(detail));
         }
         catalogue.categories.push_back(std::move(category));
     }

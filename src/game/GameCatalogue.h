@@ -13,7 +13,8 @@
 //             "levelFile": "levels/animals/cat",  required: resource path of the level descriptor
 //             "coinsToAward": 10,     optional int32, default 0: coins of the first completion (< 1: none)
 //             "locked": false,        optional bool, default false: must be unlocked before play
-//             "coinsToUnlock": 0      optional int32, default 0: the unlock price in coins
+//             "coinsToUnlock": 0,     optional int32, default 0: the unlock price in coins
+//             "detail": "medium"      optional: "easy", "medium" or "detailed", for the tile
 //           }
 //         ]
 //       }

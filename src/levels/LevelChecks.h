@@ -22,6 +22,9 @@ enum class LevelCheck {
     EmptyRegion,        // a colourable region without a triangle can never be tapped
     NumberOutside,      // a colourable region's number point lies outside its triangles
     UnusedColor,        // a palette colour that no region uses
+    NoTappablePixel,    // a colourable region where no tap colours it (no pixel the hit test gives it)
+    SimilarColors,      // two palette colours too close to tell apart (PaletteSpacing)
+    ColorNearWhite,     // a palette colour too close to the white of uncoloured regions
 };
 
 struct LevelCheckIssue {
@@ -45,6 +48,11 @@ struct LevelCheckReport {
     std::string Summary() const;
 };
 
+struct TappablePixel {
+    bool found = false;
+    int32_t x = 0, y = 0; // picture pixels
+};
+
 class LevelChecks {
 public:
     static LevelCheckReport Run(const LevelFileData& data);
@@ -52,6 +60,15 @@ public:
     // The number point (absolute picture pixels) is inside or on the edge of one of the region's
     // triangles.
     static bool NumberInsideRegion(const Region& region);
+    // The colouring rules' hit test: pixel (x, y) lies within the region's inclusive bounds and
+    // strictly inside one of its triangles (the pixel's integer coordinates, not its centre).
+    static bool IsPixelInRegion(const Region& region, int32_t x, int32_t y);
+    // The pixel nearest the region's number point that a tap colours this region with: inside it
+    // by the hit test, and inside no region before it in list order (a tap goes to the first
+    // region that holds the pixel). False when there is none.
+    static bool FindTappablePixel(const LevelFileData& data, size_t region, int32_t& x, int32_t& y);
+    // FindTappablePixel for every region at once, pairwise with data.regions.
+    static std::vector<TappablePixel> TappablePixels(const LevelFileData& data);
 };
 
 } // namespace Cobaltine::Tintwork

@@ -32,6 +32,10 @@ public:
     int32_t CoinsToAward() const { return coinsToAward; }
     bool Locked() const { return locked; }
     int32_t CoinsToUnlock() const { return coinsToUnlock; }
+    // How much there is to colour, for the library tile: "easy", "medium" or "detailed" (the
+    // catalogue derives it from the region count), or empty when the catalogue names none.
+    const std::string& Detail() const { return detail; }
+    void SetDetail(std::string value) { detail = std::move(value); }
 
     // --- descriptor (read on first use) ---
     bool LevelFileParsed() const { return levelFileParsed; }
@@ -65,6 +69,7 @@ private:
     int32_t coinsToAward;
     bool locked;
     int32_t coinsToUnlock;
+    std::string detail;
     void ApplyDescriptor(const std::optional<std::string>& text);
 
     bool levelFileParsed = false;

@@ -24,6 +24,13 @@ float PictureArea::MaxZoomFor(float scale, float fit) {
     return scale + (fit < 1 ? 1 / fit : -fit);
 }
 
+int PictureArea::PixelAlong(float fraction, int pixels) {
+    if (!(fraction >= 0 && fraction < 1) || pixels <= 0)
+        return -1;
+    // fraction < 1 may still round up to pixels when multiplied.
+    return std::min(int(fraction * float(pixels)), pixels - 1);
+}
+
 void PictureArea::Initialize() {
     if (initialized || !pictureScrollArea || !pictureScrollArea->Content())
         return;
@@ -100,14 +107,12 @@ void PictureArea::Setup(int selectedColorIndex) {
     if (!level || !level->LevelFileData())
         return; // stays hidden; a level whose file is not attached cannot be shown
     const LevelFileData& file = *level->LevelFileData();
-    ResetPictureContainer();
-    const float fit = Fit(pictureContainer->Width(), pictureContainer->Height(), float(file.imageWidth),
-                          float(file.imageHeight));
-    pictureContainer->SetSizeDelta({float(file.imageWidth), float(file.imageHeight)});
-    pictureContainer->SetLocalScale({fit, fit, 1});
+    imageWidth = file.imageWidth;
+    imageHeight = file.imageHeight;
+    shown = true;
     pictureScrollArea->SetEnabled(true);
     pictureScrollArea->Content()->SetLocalScale({1, 1, 1});
-    pictureScrollArea->SetMaxZoom(MaxZoomFor(maxScale, fit));
+    Fit();
     colorNumbersText->SetLevelData(level);
     UpdateColorNumbersText();
     colorNumbersText->SetEnabled(true);
@@ -116,9 +121,30 @@ void PictureArea::Setup(int selectedColorIndex) {
     pictureContainer->Object().SetActive(true);
 }
 
+void PictureArea::Fit() {
+    ResetPictureContainer();
+    const float fit =
+        Fit(pictureContainer->Width(), pictureContainer->Height(), float(imageWidth), float(imageHeight));
+    pictureContainer->SetSizeDelta({float(imageWidth), float(imageHeight)});
+    pictureContainer->SetLocalScale({fit, fit, 1});
+    pictureScrollArea->SetMaxZoom(MaxZoomFor(maxScale, fit));
+    fittedContentSize = pictureScrollArea->Content()->Size();
+}
+
+void PictureArea::OnUpdate() {
+    if (!initialized || !shown || pictureScrollArea->Content()->Size() == fittedContentSize)
+        return;
+    // The content changed size: fit again. The content's own zoom and pan are kept where the new
+    // limits allow, so a player zoomed in stays zoomed in.
+    Fit();
+    pictureScrollArea->KeepZoomInLimits();
+    UpdateColorNumbersText();
+}
+
 void PictureArea::Clear() {
     if (!initialized)
         return;
+    shown = false;
     pictureCreator->Clear();
     colorNumbersText->SetLevelData(nullptr);
     colorNumbersText->SetEnabled(false);
@@ -148,12 +174,18 @@ void PictureArea::UpdateColorNumbersText() {
 }
 
 void PictureArea::OnPictureAreaClicked(Vec2 screenPosition) {
-    Vec2 local;
-    pictureContainer->ScreenToLocal(screenPosition, canvasCamera, local);
+    // The tap's place between the picture's drawn edges, as fractions of its size. Inverting the
+    // whole transform would put a tap exactly on an edge a rounding error to either side of it;
+    // measured against the edges' own screen positions, a tap on an edge is exactly 0 or 1.
     const float w = pictureContainer->Width(), h = pictureContainer->Height();
-    const Vec2 p = local + Vec2{w / 2, h / 2};
-    if (p.x >= 0 && p.x < w && p.y >= 0 && p.y < h)
-        OnPixelClicked(int(p.x), int(p.y));
+    const Vec2 low = pictureContainer->LocalToScreen({-w / 2, -h / 2}, canvasCamera);
+    const Vec2 high = pictureContainer->LocalToScreen({w / 2, h / 2}, canvasCamera);
+    if (!(high.x > low.x) || !(high.y > low.y))
+        return; // collapsed or mirrored: nothing can be tapped
+    const int x = PixelAlong((screenPosition.x - low.x) / (high.x - low.x), int(w));
+    const int y = PixelAlong((screenPosition.y - low.y) / (high.y - low.y), int(h));
+    if (x >= 0 && y >= 0)
+        OnPixelClicked(x, y);
 }
 
 Vec2 PictureArea::PixelToScreen(int x, int y) const {

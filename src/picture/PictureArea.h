@@ -5,6 +5,9 @@
 // turns taps into picture pixels and zooms to a region for a hint. What a tapped pixel means is the
 // caller's business (OnPixelClicked).
 //
+// The fit follows the content: when the content's size changes (a window resize, a rotation) the
+// picture is fitted again and the zoom limits follow, the current zoom kept within them.
+//
 // Object tree inside the surface's content:
 //   picture_container     centred; sized to the picture's pixel size and scaled to fit; its local
 //                         units are picture pixels with the pivot at the picture's centre, so picture
@@ -78,10 +81,20 @@ public:
 
     // The fitting of a picture into a container: min(cw / iw, ch / ih, 1).
     static float Fit(float containerWidth, float containerHeight, float imageWidth, float imageHeight);
-    // maxScale + (1 / fit when fit < 1, otherwise -fit).
+    // maxScale + (1 / fit when fit < 1, otherwise -fit). The surface raises a result below its
+    // minimum zoom to that minimum.
     static float MaxZoomFor(float maxScale, float fit);
+    // The picture pixel column (or row) of a position along the picture, given as a fraction of
+    // its width (or height) from its left (or bottom) edge: [0, 1) is inside, so the left and
+    // bottom edges belong to pixel 0 and the right and top edges to nothing; -1 outside.
+    static int PixelAlong(float fraction, int pixels);
+
+protected:
+    void OnUpdate() override;
 
 private:
+    // Fits the shown picture into the content as it is now (container size and scale, zoom limits).
+    void Fit();
     void CreatePictureObjects();
     Engine::GameObject& CreateContainerObj(const char* containerName, Engine::GameObject& parent);
     void ResetPictureContainer();
@@ -95,6 +108,9 @@ private:
     ColorNumbersText* colorNumbersText = nullptr;
     PictureMotionCache* motionCache = nullptr;
     const Engine::Camera* canvasCamera = nullptr;
+    bool shown = false;
+    int imageWidth = 0, imageHeight = 0; // of the shown level
+    Vec2 fittedContentSize;              // the content size the picture was last fitted to
 };
 
 } // namespace Cobaltine::Tintwork

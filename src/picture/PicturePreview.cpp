@@ -33,8 +33,10 @@ namespace fs = std::filesystem;
 namespace {
 // Layout in canvas units of a 1080 x 1920 reference screen.
 constexpr float TopBarHeight = 150;
-constexpr float PaletteHeight = 300;
 constexpr float SwatchSize = 96;
+constexpr float CellStep = SwatchSize + 8 + 8; // a swatch's cell and the spacing after it
+constexpr float PaletteMargin = 24;            // around the block of swatches
+constexpr int MaxPaletteColumns = 9;           // of a palette below the picture
 const RgbaColor PageColor = RgbaColor::FromBytes(246, 241, 234);
 const RgbaColor InkColor = RgbaColor::FromBytes(58, 52, 72);
 const RgbaColor AccentColor = RgbaColor::FromBytes(255, 143, 107);
@@ -151,23 +153,24 @@ void PicturePreview::BuildInterface() {
 
     Engine::Canvas& canvas = Engine::UIObject::CreateCanvas(scene, "preview_canvas");
     canvas.SetMatchWidthOrHeight(0.5f);
-    Engine::GameObject& page = Engine::UIObject::Create("page", canvas.Object());
-    Stretch(page);
-    auto& pageImage = page.AddComponent<Engine::UIImage>();
+    Engine::GameObject& pageObject = Engine::UIObject::Create("page", canvas.Object());
+    page = &Stretch(pageObject);
+    auto& pageImage = pageObject.AddComponent<Engine::UIImage>();
     pageImage.SetColor(PageColor);
     pageImage.SetRaycastTarget(false);
 
-    // The picture: a clipped viewport between the bars, with a transparent graphic to catch input.
-    Engine::GameObject& viewport = Engine::UIObject::Create("picture_viewport", page);
-    Stretch(viewport, {0, PaletteHeight}, {0, -TopBarHeight});
-    viewport.AddComponent<Engine::Graphic>().SetColor(RgbaColor::Clear());
-    viewport.AddComponent<Engine::ClipMask>();
-    Engine::GameObject& content = Engine::UIObject::Create("picture_content", viewport);
+    // The picture: a clipped viewport beside the bars (placed by Layout), with a transparent
+    // graphic to catch input.
+    Engine::GameObject& viewportObject = Engine::UIObject::Create("picture_viewport", pageObject);
+    viewport = &Stretch(viewportObject);
+    viewportObject.AddComponent<Engine::Graphic>().SetColor(RgbaColor::Clear());
+    viewportObject.AddComponent<Engine::ClipMask>();
+    Engine::GameObject& content = Engine::UIObject::Create("picture_content", viewportObject);
     Stretch(content);
-    surface = &viewport.AddComponent<PictureScrollArea>();
+    surface = &viewportObject.AddComponent<PictureScrollArea>();
     surface->SetContent(&Engine::UIObject::RectOf(content));
     surface->SetDelayTillDrag(0);
-    area = &viewport.AddConfigured<PictureArea>([&](PictureArea& a) {
+    area = &viewportObject.AddConfigured<PictureArea>([&](PictureArea& a) {
         a.pictureScrollArea = surface;
         a.edgePadding = 24;
         a.maxScale = 7; // a picture that fits at its own size zooms to 6x
@@ -184,7 +187,7 @@ void PicturePreview::BuildInterface() {
     area->OnPixelClicked.Add([this](int x, int y) { OnPixel(x, y); });
 
     // Top bar: the level's id, the finished banner and the hint button.
-    Engine::GameObject& top = Engine::UIObject::Create("top_bar", page);
+    Engine::GameObject& top = Engine::UIObject::Create("top_bar", pageObject);
     Engine::RectTransform& topRect = Engine::UIObject::RectOf(top);
     topRect.SetAnchors({0, 1}, {1, 1});
     topRect.SetPivot({0.5f, 1});
@@ -205,19 +208,14 @@ void PicturePreview::BuildInterface() {
     AddText(hint, "label", "Hint", 44, RgbaColor::White());
 
     // Palette: one round swatch per colour, numbered as in the picture.
-    Engine::GameObject& palette = Engine::UIObject::Create("palette", page);
-    Engine::RectTransform& paletteRect = Engine::UIObject::RectOf(palette);
-    paletteRect.SetAnchors({0, 0}, {1, 0});
-    paletteRect.SetPivot({0.5f, 0});
-    paletteRect.SetSizeDelta({0, PaletteHeight});
-    auto& grid = palette.AddComponent<Engine::GridLayoutGroup>();
-    const int columns = std::clamp(int(file.colors.size()), 1, 9);
-    grid.SetColumnCount(columns);
-    grid.SetCellSize({SwatchSize + 8, SwatchSize + 8});
-    grid.SetSpacing({8, 8});
-    grid.SetChildAlignment({0.5f, 0.5f});
+    Engine::GameObject& paletteObject = Engine::UIObject::Create("palette", pageObject);
+    palette = &Engine::UIObject::RectOf(paletteObject);
+    paletteGrid = &paletteObject.AddComponent<Engine::GridLayoutGroup>();
+    paletteGrid->SetCellSize({SwatchSize + 8, SwatchSize + 8});
+    paletteGrid->SetSpacing({8, 8});
+    paletteGrid->SetChildAlignment({0.5f, 0.5f});
     for (size_t i = 0; i < file.colors.size(); ++i) {
-        Engine::GameObject& cell = Engine::UIObject::Create("swatch_" + std::to_string(i + 1), palette);
+        Engine::GameObject& cell = Engine::UIObject::Create("swatch_" + std::to_string(i + 1), paletteObject);
         Swatch swatch;
         swatch.ring = &cell.AddComponent<Engine::UIImage>();
         swatch.ring->SetShape(Engine::UIImage::Shape::Circle);
@@ -233,7 +231,51 @@ void PicturePreview::BuildInterface() {
                                 Luminance(file.colors[i]) > 0.55f ? InkColor : RgbaColor::White());
         swatches.push_back(swatch);
     }
-    grid.Rebuild();
+    Layout();
+}
+
+void PicturePreview::Layout() {
+    const Vec2 size = page->Size();
+    laidOutSize = size;
+    const int colours = std::max(1, int(swatches.size()));
+    paletteBeside = size.x > size.y;
+    if (paletteBeside) {
+        // A column (or a few) of swatches right of the picture, under the top bar: the picture gets
+        // the full height, which is what a landscape screen is short of.
+        const float height = std::max(CellStep, size.y - TopBarHeight - 2 * PaletteMargin);
+        const int rows = std::max(1, int(height / CellStep));
+        const int columns = (colours + rows - 1) / rows;
+        const float width = float(columns) * CellStep + 2 * PaletteMargin;
+        paletteGrid->SetColumnCount(columns);
+        palette->SetAnchors({1, 0}, {1, 1});
+        palette->SetPivot({1, 0.5f});
+        palette->SetAnchoredPosition({0, 0});
+        palette->SetOffsetMin({-width, 0});
+        palette->SetOffsetMax({0, -TopBarHeight});
+        viewport->SetOffsetMin({0, 0});
+        viewport->SetOffsetMax({-width, -TopBarHeight});
+    } else {
+        // Rows of swatches below the picture, as many columns as the width holds (at most nine).
+        const int fit = std::max(1, int((size.x - 2 * PaletteMargin) / CellStep));
+        const int columns = std::min({colours, MaxPaletteColumns, fit});
+        const int rows = (colours + columns - 1) / columns;
+        const float height = std::max(300.0f, float(rows) * CellStep + 2 * PaletteMargin);
+        paletteGrid->SetColumnCount(columns);
+        palette->SetAnchors({0, 0}, {1, 0});
+        palette->SetPivot({0.5f, 0});
+        palette->SetAnchoredPosition({0, 0});
+        palette->SetOffsetMin({0, 0});
+        palette->SetOffsetMax({0, height});
+        viewport->SetOffsetMin({0, height});
+        viewport->SetOffsetMax({0, -TopBarHeight});
+    }
+    paletteGrid->Rebuild();
+}
+
+void PicturePreview::OnUpdate() {
+    // Before the picture area's own update refits the picture to the viewport's new size.
+    if (page && !(page->Size() == laidOutSize))
+        Layout();
 }
 
 void PicturePreview::OnFirstFrame() {

@@ -1,7 +1,8 @@
 #pragma once
 // A level played on its own, for content authors and tests: the picture area over the whole
-// screen but a palette row and a top bar with a hint button and the finished banner. Taps colour
-// through the game manager's rules exactly as in the game; nothing is saved.
+// screen but a top bar with a hint button and the finished banner, and the palette: below the
+// picture on a portrait screen, beside it on a landscape one (the layout follows every size
+// change). Taps colour through the game manager's rules exactly as in the game; nothing is saved.
 //
 //   auto level = PicturePreview::OpenLevel("build/release/resources/levels/fox.txt", error);
 //   PicturePreview::Build(scene, std::move(level));
@@ -14,6 +15,7 @@
 
 namespace Engine {
 class Button;
+class GridLayoutGroup;
 class RectTransform;
 class Scene;
 class Text;
@@ -50,8 +52,12 @@ public:
     // Palette button of a colour (for scripts and tests).
     Engine::Button* PaletteButton(int colorIndex) const;
 
+    // Where the palette is now: beside the picture (landscape) or below it.
+    bool PaletteBeside() const { return paletteBeside; }
+
 protected:
     void OnFirstFrame() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -61,6 +67,8 @@ private:
         Engine::Text* label = nullptr;
     };
     void BuildInterface();
+    // Places the picture viewport and the palette for the page's size now (canvas units).
+    void Layout();
     void OnPixel(int x, int y);
     void RefreshPalette();
 
@@ -71,6 +79,12 @@ private:
     PictureScrollArea* surface = nullptr;
     Engine::Text* title = nullptr;
     Engine::Text* banner = nullptr;
+    Engine::RectTransform* page = nullptr;
+    Engine::RectTransform* viewport = nullptr;
+    Engine::RectTransform* palette = nullptr;
+    Engine::GridLayoutGroup* paletteGrid = nullptr;
+    Cobaltine::Vec2 laidOutSize; // the page size of the last Layout
+    bool paletteBeside = false;
     std::vector<Swatch> swatches;
     int selectedColor = 0;
     bool finished = false;

@@ -36,6 +36,27 @@ bool PictureScrollArea::IgnoresInput() const {
     return !IsActiveAndEnabled() || isAnimating || disableTouch || !content;
 }
 
+void PictureScrollArea::SetMinZoom(float v) {
+    minZoom = v;
+    maxZoom = std::max(maxZoom, minZoom);
+}
+
+void PictureScrollArea::SetMaxZoom(float v) {
+    maxZoom = std::max(v, minZoom);
+}
+
+void PictureScrollArea::KeepZoomInLimits() {
+    if (!content)
+        return;
+    const float z = CurrentZoom();
+    const float clamped = std::clamp(z, minZoom, maxZoom);
+    if (clamped != z)
+        SetCurrentZoom(clamped);
+    KeepInScrollArea();
+    if (clamped != z)
+        OnZoom(Vec2{clamped, clamped});
+}
+
 void PictureScrollArea::ZoomTo(float x, float y, float scale) {
     isAnimating = true;
     const Vec2 offset = ContentOffset();

@@ -48,10 +48,15 @@ public:
     void SetContent(Engine::RectTransform* rect) { content = rect; }
     Engine::RectTransform* Content() const { return content; }
     Engine::RectTransform* RectT() const;
+    // The zoom limits never cross: a maximum below the minimum is raised to the minimum (a
+    // computed maximum can fall below it, and every clamp of the zoom relies on min <= max).
     float MinZoom() const { return minZoom; }
-    void SetMinZoom(float v) { minZoom = v; }
+    void SetMinZoom(float v);
     float MaxZoom() const { return maxZoom; }
-    void SetMaxZoom(float v) { maxZoom = v; }
+    void SetMaxZoom(float v);
+    // Clamps the current zoom into the limits and keeps the content covering the viewport (after
+    // the limits or the viewport changed); OnZoom reports a changed zoom.
+    void KeepZoomInLimits();
     float ZoomScale() const { return zoomScale; }
     void SetZoomScale(float v) { zoomScale = v; }
     float DelayTillDrag() const { return delayTillDrag; }

@@ -19,6 +19,18 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(c->scene, "ui-gallery");
 }
 
+TEST(CommandLine, ExportsALevelToAPng) {
+    std::string error;
+    auto c = CommandLine::Parse({"--level", "fox", "--export-png", "/tmp/fox.png"}, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->level, "fox");
+    EXPECT_EQ(c->exportPng, "/tmp/fox.png");
+    EXPECT_FALSE(c->sizeGiven);
+    c = CommandLine::Parse({"--size", "600x600", "--level", "fox", "--export-png", "/tmp/fox.png"}, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_TRUE(c->sizeGiven);
+}
+
 TEST(CommandLine, DefaultsToAPortraitWindow) {
     std::string error;
     auto c = CommandLine::Parse({}, error);
@@ -41,6 +53,8 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"--size", "540x960px"}, "--size wants WIDTHxHEIGHT (16..8192 each), not 540x960px"},
         {{"--script"}, "--script needs a value"},
         {{"--fullscreen"}, "unknown argument --fullscreen"},
+        {{"--export-png", "x.png"}, "--export-png needs --level"},
+        {{"--level", "fox", "--export-png"}, "--export-png needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;

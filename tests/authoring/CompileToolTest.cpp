@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +100,48 @@ TEST_F(CompileToolFixture, CompileWritesTheDescriptorAndASoundLevelFile) {
     for (const char* figure : {"regions           5 (5 to colour)", "colours           4",
                                "below tappable    0", "numbers outside   0", "smallest radius"})
         EXPECT_NE(figures.out.find(figure), std::string::npos) << figure << "\n" << figures.out;
+}
+
+TEST_F(CompileToolFixture, PaletteIsNumberedSoNeighbouringSwatchesDifferVisibly) {
+    // Four squares of red, three of a red only delta E 11.7 away, two blue, one green: most regions
+    // first would put the two reds side by side in the palette bar.
+    const char* fills[] = {"#d04040", "#d04040", "#d04040", "#d04040", "#c85050",
+                           "#c85050", "#c85050", "#4060d0", "#4060d0", "#40b060"};
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"200\" viewBox=\"0 0 500 200\">"
+        "<g stroke=\"#2b2438\" stroke-width=\"4\">";
+    for (int i = 0; i < 10; ++i)
+        svg += "<rect x=\"" + std::to_string(2 + 100 * (i % 5)) + "\" y=\"" +
+               std::to_string(2 + 100 * (i / 5)) + "\" width=\"96\" height=\"96\" fill=\"" + fills[i] +
+               "\"/>";
+    svg += "</g></svg>";
+    const auto out = dir / "res";
+    const ToolRun run = Run("compile " + Write("reds.svg", svg) + " --id reds --out " + out.string() +
+                            " --size 500 --outline 2b2438");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = Read(out / "levels" / "reds_bytes");
+    auto parsed = Cobaltine::Tintwork::LevelFileParser::Parse(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    const auto& colors = parsed.data->colors;
+    ASSERT_EQ(colors.size(), 4u);
+    auto hex = [](const Cobaltine::RgbaColor& c) {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(c.r * 255)),
+                      int(std::lround(c.g * 255)), int(std::lround(c.b * 255)));
+        return std::string(text);
+    };
+    // The most used colour stays first; the near-red moves behind the blue.
+    EXPECT_EQ(hex(colors[0]), "#d04040");
+    EXPECT_EQ(hex(colors[1]), "#4060d0");
+    EXPECT_EQ(hex(colors[2]), "#c85050");
+    EXPECT_EQ(hex(colors[3]), "#40b060");
+    // Every region still carries its own colour after the renumbering.
+    std::map<std::string, int> regionsOf;
+    for (const auto& region : parsed.data->regions)
+        ++regionsOf[hex(colors[size_t(region.colorIndex)])];
+    EXPECT_EQ(regionsOf,
+              (std::map<std::string, int>{{"#d04040", 4}, {"#c85050", 3}, {"#4060d0", 2}, {"#40b060", 1}}));
 }
 
 TEST_F(CompileToolFixture, ReportPrintsTheQualityFiguresAndStageTimes) {

@@ -32,6 +32,28 @@ TEST(SvgReferenceCheck, LocalReferencesPassAndOutsideOnesAreNamed) {
         {"<svg><style>@import 'x.css';</style></svg>", true},
         {"<?xml-stylesheet href='x.css'?><svg/>", true},
         {"<!DOCTYPE svg SYSTEM \"http://example.com/svg.dtd\"><svg/>", true},
+        // The W3C's own SVG document types, as editors write them, are never fetched: accepted.
+        {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\"><svg/>",
+         false},
+        {"<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 20010904//EN'\n  "
+         "'http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd'><svg/>",
+         false},
+        {"<!DOCTYPE svg SYSTEM \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" ><svg/>", false},
+        {"<!DOCTYPE svg><svg/>", false},
+        {"<svg><text>fish &amp; chips &#38; &#x26; &lt;3</text></svg>", false},
+        // Another DTD under the W3C's public identifier, internal subsets, entities without one.
+        {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"file:///etc/svg11.dtd\"><svg/>", true},
+        {"<!DOCTYPE svg PUBLIC \"-//Acme//DTD Art//EN\" \"http://www.w3.org/x.dtd\"><svg/>", true},
+        {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [<!ENTITY ns \"x\">]><svg/>",
+         true},
+        {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" []><svg/>",
+         true},
+        {"<!DOCTYPE svg [ ]><svg/>", true},
+        {"<svg><text>&ns_svg;</text></svg>", true},
+        {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"><svg/>", true},
         {"<!DOCTYPE svg [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><svg>&e;</svg>", true},
         {"<svg xmlns:xi='http://www.w3.org/2001/XInclude'><xi:include href='#x' parse='text'/></svg>", true},
     };
@@ -41,6 +63,21 @@ TEST(SvgReferenceCheck, LocalReferencesPassAndOutsideOnesAreNamed) {
     }
     EXPECT_EQ(SvgReferenceCheck::FindOutsideReference("<svg><image href='cat.png'/></svg>").value(),
               "href \"cat.png\"");
+}
+
+TEST(PictureDecoder, SvgWithTheStandardDocumentTypeRenders) {
+    const std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\" viewBox=\"0 0 20 10\">"
+        "<rect width=\"20\" height=\"10\" fill=\"#3366cc\"/></svg>";
+    const auto bytes = Bytes(svg);
+    std::string error;
+    const auto image = PictureDecoder::Decode(bytes.data(), bytes.size(), 40, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->Width(), 40);
+    EXPECT_EQ(image->GetPixel(5, 5).b, 0xcc);
 }
 
 TEST(PictureDecoder, FormatIsRecognisedByContent) {

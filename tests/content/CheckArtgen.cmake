@@ -4,7 +4,7 @@
 # different seeds giving different pictures.
 cmake_minimum_required(VERSION 3.25)
 file(MAKE_DIRECTORY ${WORK_DIR})
-foreach(kind mandala glass tiling)
+foreach(kind mandala glass tiling zentangle lowpoly quilt)
   foreach(run a b)
     execute_process(COMMAND ${ARTGEN} ${kind} 7 ${WORK_DIR}/${kind}_${run}.svg RESULT_VARIABLE status)
     if(NOT status EQUAL 0)

@@ -8,7 +8,7 @@ TEST(GameCatalogue, ReadsCategoriesLevelsAndSettings) {
         "categories": [
             {"displayName": "Animals", "levels": [
                 {"levelFile": "levels/animals/cat", "coinsToAward": 10},
-                {"levelFile": "levels/animals/dog", "locked": true, "coinsToUnlock": 40}]},
+                {"levelFile": "levels/animals/dog", "locked": true, "coinsToUnlock": 40, "detail": "detailed"}]},
             {"displayName": "Empty", "levels": []}]})"));
     ASSERT_TRUE(catalogue);
     EXPECT_TRUE(catalogue->awardHints);
@@ -20,10 +20,12 @@ TEST(GameCatalogue, ReadsCategoriesLevelsAndSettings) {
     EXPECT_EQ(cat.LevelFile(), "levels/animals/cat");
     EXPECT_EQ(cat.CoinsToAward(), 10);
     EXPECT_FALSE(cat.Locked());
+    EXPECT_EQ(cat.Detail(), "");
     const LevelData& dog = *catalogue->categories[0].levels[1];
     EXPECT_TRUE(dog.Locked());
     EXPECT_EQ(dog.CoinsToUnlock(), 40);
     EXPECT_EQ(dog.CoinsToAward(), 0);
+    EXPECT_EQ(dog.Detail(), "detailed");
     EXPECT_TRUE(catalogue->categories[1].levels.empty());
 
     auto defaults = GameCatalogue::FromJson(nlohmann::ordered_json::parse(R"({"categories": []})"));
@@ -55,6 +57,10 @@ TEST(GameCatalogue, RefusesWhatIsNotInTheCatalogueForm) {
          "level 0 of category 0 \"coinsToAward\" is not an integer from -2147483648 to 2147483647"},
         {R"({"categories": [{"displayName": "A", "levels": [{"levelFile": "x", "locked": "no"}]}]})",
          "level 0 of category 0 \"locked\" is not a boolean"},
+        {R"({"categories": [{"displayName": "A", "levels": [{"levelFile": "x", "detail": "hard"}]}]})",
+         "level 0 of category 0 \"detail\" is not one of \"easy\", \"medium\", \"detailed\""},
+        {R"({"categories": [{"displayName": "A", "levels": [{"levelFile": "x", "detail": 2}]}]})",
+         "level 0 of category 0 \"detail\" is not one of \"easy\", \"medium\", \"detailed\""},
         // Unsigned 64-bit values whose low 32 bits are those of -1 and of the int32 minimum.
         {R"({"categories": [{"displayName": "A", "levels": [{"levelFile": "x", "coinsToAward": 18446744073709551615}]}]})",
          "level 0 of category 0 \"coinsToAward\" is not an integer from -2147483648 to 2147483647"},

@@ -70,4 +70,26 @@ inline std::vector<uint8_t> WorkedExample() {
     return out;
 }
 
+// The worked example doubled: a 4 x 4 picture whose square region has whole pixels strictly inside
+// a triangle, such as its number point (2, 1), so a tap can colour it. The worked example itself
+// has none: each of its four pixels lies on an edge of a triangle.
+inline Cobaltine::Tintwork::LevelFileData TappableExample() {
+    using namespace Cobaltine::Tintwork;
+    LevelFileData data;
+    data.imageWidth = 4;
+    data.imageHeight = 4;
+    data.colors = {Cobaltine::RgbaColor(1, 0, 0, 1)};
+    Region r;
+    r.id = 0;
+    r.colorIndex = 0;
+    r.bounds = RegionBounds(0, 0, 3, 3);
+    r.numberX = 2;
+    r.numberY = 1;
+    r.numberSize = 2;
+    r.points = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    r.triangles = {0, 1, 2, 0, 2, 3};
+    data.regions.push_back(r);
+    return data;
+}
+
 } // namespace LevelTest

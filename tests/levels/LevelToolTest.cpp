@@ -70,17 +70,41 @@ TEST_F(LevelToolFixture, InspectPrintsTheWorkedExampleAsJson) {
         "numberSize":1,"points":[[0.0,0.0],[2.0,0.0],[2.0,2.0],[0.0,2.0]],"triangles":[0,1,2,0,2,3]})"));
 }
 
-TEST_F(LevelToolFixture, CheckReportsTheWorkedExampleSound) {
-    std::string file = WriteFile("we.bin", LevelTest::WorkedExample());
+TEST_F(LevelToolFixture, CheckReportsATappableLevelSound) {
+    std::string file =
+        WriteFile("tap.bin", Cobaltine::Tintwork::LevelFileWriter::Write(LevelTest::TappableExample()));
     auto run = Run("check " + file);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, file + ": sound: 1 region, 1 colour, 4 points, 2 triangles\n");
     EXPECT_EQ(run.err, "");
 }
 
+TEST_F(LevelToolFixture, CheckAndPlayScriptAgreeThatNoTapColoursTheWorkedExample) {
+    std::string file = WriteFile("we.bin", LevelTest::WorkedExample());
+    auto check = Run("check " + file);
+    EXPECT_EQ(check.status, 1) << check.err;
+    EXPECT_EQ(
+        check.out,
+        file + ": unsound: 1 problem (no tappable pixel 1) in 1 region, 1 colour, 4 points, 2 triangles\n");
+    EXPECT_EQ(check.err,
+              file + ": no tappable pixel: Region 0 has no pixel a tap can colour: no whole pixel of it lies "
+                     "strictly inside one of its triangles and outside every region before it.\n");
+    auto play = Run("play-script " + file);
+    EXPECT_EQ(play.status, 1);
+    EXPECT_NE(play.err.find("1 colourable regions have no pixel a tap can colour"), std::string::npos)
+        << play.err;
+    // The tappable level passes both.
+    std::string tappable =
+        WriteFile("tap.bin", Cobaltine::Tintwork::LevelFileWriter::Write(LevelTest::TappableExample()));
+    EXPECT_EQ(Run("check " + tappable).status, 0);
+    auto script = Run("play-script " + tappable);
+    EXPECT_EQ(script.status, 0) << script.err;
+    EXPECT_NE(script.out.find("tap-picture 2 1\n"), std::string::npos) << script.out;
+}
+
 TEST_F(LevelToolFixture, CheckReportsAnUnsoundLevelWithStatusOne) {
-    // The worked example with a second palette colour that no region uses.
-    auto data = *Cobaltine::Tintwork::LevelFileParser::Parse(LevelTest::WorkedExample()).data;
+    // The tappable example with a second palette colour that no region uses.
+    auto data = LevelTest::TappableExample();
     data.colors.push_back({0, 0, 1, 1});
     auto bytes = Cobaltine::Tintwork::LevelFileWriter::Write(data);
     std::string file = WriteFile("unused.bin", bytes);

@@ -232,3 +232,134 @@ TEST(PictureAreaBorder, BorderSizeZeroAddsNoBorderGraphic) {
     EXPECT_EQ(area.PictureContainer()->Object().GetComponent<Engine::Graphic>(), nullptr);
     EXPECT_EQ(area.PictureContainer()->Object().GetComponent<Engine::Outline>(), nullptr);
 }
+
+// Taps exactly on the edges of the picture as it is drawn (its corners through the container's
+// transform, what the renderer maps its vertices with) at a table of fits, zooms and pans: the left
+// and bottom edges are pixel 0, the right and top edges are outside, the last float before them is
+// the last pixel just before them, and just before the left and bottom edges is outside.
+TEST_F(AreaFixture, TapsOnThePicturesEdgesFollowTheRuleAtEveryFitAndZoom) {
+    // A sixty-fourth of a screen pixel before an edge: far less than a picture pixel at any zoom here.
+    auto Below = [](float v) { return v - 1.0f / 64; };
+    struct Fit {
+        int imageW, imageH;
+        float contentW, contentH, padding, fit;
+    } fits[] = {
+        {2048, 2048, 1000, 1200, 20, 0.46875f}, // container 960 x 1160
+        {1600, 1200, 1000, 1200, 0, 0.625f},
+        {4000, 4000, 1000, 1200, 0, 0.25f},
+        {200, 100, 1000, 1200, 100, 1.0f},
+    };
+    const float zooms[] = {1, 1.5f, 2.25f, 3};
+    const Vec2 pans[] = {{0, 0}, {120, -80}};
+    for (const Fit& f : fits) {
+        LevelFileData file;
+        file.imageWidth = f.imageW;
+        file.imageHeight = f.imageH;
+        file.colors = {RgbaColor(1, 0, 0)};
+        file.regions = {RectRegion(0, 0, 0, 0, f.imageW, f.imageH)};
+        auto fitted = resources.Level("fitted", std::move(file));
+        game->SetActiveLevelData(fitted.get());
+        surface->Content()->SetSizeDelta({f.contentW, f.contentH});
+        area->edgePadding = f.padding;
+        area->Setup(0);
+        ASSERT_FLOAT_EQ(area->PictureContainer()->LocalScale().x, f.fit);
+        for (float z : zooms)
+            for (Vec2 pan : pans) {
+                surface->SetCurrentZoom(z);
+                surface->Content()->SetAnchoredPosition(pan);
+                const float w = float(f.imageW), h = float(f.imageH);
+                Engine::RectTransform* container = area->PictureContainer();
+                const Vec2 low = container->LocalToScreen({-w / 2, -h / 2}, nullptr);
+                const Vec2 high = container->LocalToScreen({w / 2, h / 2}, nullptr);
+                const float left = low.x, bottom = low.y, right = high.x, top = high.y;
+                const float cx = (left + right) / 2, cy = (bottom + top) / 2;
+                ASSERT_NEAR(cx, 500 + pan.x, 1e-3);
+                ASSERT_NEAR(right - left, z * f.fit * w, 1e-2);
+                struct Probe {
+                    const char* edge;
+                    Vec2 screen;
+                    int x, y; // -1: outside
+                } probes[] = {
+                    {"left", {left, cy}, 0, f.imageH / 2},
+                    {"bottom", {cx, bottom}, f.imageW / 2, 0},
+                    {"bottom-left corner", {left, bottom}, 0, 0},
+                    {"right", {right, cy}, -1, -1},
+                    {"top", {cx, top}, -1, -1},
+                    {"inside right", {Below(right), cy}, f.imageW - 1, f.imageH / 2},
+                    {"inside top", {cx, Below(top)}, f.imageW / 2, f.imageH - 1},
+                    {"outside left", {Below(left), cy}, -1, -1},
+                    {"outside bottom", {cx, Below(bottom)}, -1, -1},
+                };
+                for (const Probe& p : probes) {
+                    pixels.clear();
+                    Tap(p.screen);
+                    const std::string where = std::string(p.edge) + " at fit " + std::to_string(f.fit) +
+                                              " zoom " + std::to_string(z) + " pan " + std::to_string(pan.x);
+                    if (p.x < 0) {
+                        EXPECT_TRUE(pixels.empty()) << where;
+                        continue;
+                    }
+                    ASSERT_EQ(pixels.size(), 1u) << where;
+                    EXPECT_EQ(pixels[0], std::make_pair(p.x, p.y)) << where;
+                }
+            }
+    }
+    game->SetActiveLevelData(level.get());
+}
+
+// A picture that fits at its own size gets maxScale - 1 as its maximum zoom, which is below the
+// minimum zoom for a small maxScale: the limits are raised so zooming never leaves the range.
+TEST_F(AreaFixture, ZoomLimitsNeverCross) {
+    const float maxScales[] = {0, 0.5f, 1, 1.5f, 2};
+    surface->Content()->SetSizeDelta({4000, 4000});
+    for (float maxScale : maxScales) {
+        area->maxScale = maxScale;
+        area->Setup(0);
+        EXPECT_GE(surface->MaxZoom(), surface->MinZoom()) << maxScale;
+        surface->HandleScroll({500, 600}, 3);
+        EXPECT_FLOAT_EQ(surface->CurrentZoom(), surface->MinZoom()) << "wheel at maxScale " << maxScale;
+        surface->HandleTrackpadPinch({500, 600}, 0.5f);
+        EXPECT_FLOAT_EQ(surface->CurrentZoom(), surface->MinZoom()) << "pinch at maxScale " << maxScale;
+        area->ZoomInOnRegion(level->LevelFileData()->regions[0]);
+        scene.StepFrames(clock, 6);
+        EXPECT_FLOAT_EQ(surface->CurrentZoom(), surface->MinZoom()) << "hint at maxScale " << maxScale;
+    }
+    surface->SetMaxZoom(0.5f);
+    EXPECT_FLOAT_EQ(surface->MaxZoom(), 1.0f) << "raised to the minimum";
+    surface->SetMinZoom(3);
+    EXPECT_FLOAT_EQ(surface->MaxZoom(), 3.0f) << "a minimum above the maximum lifts it";
+}
+
+// When the content changes size the picture is fitted again and the zoom limits follow.
+TEST_F(AreaFixture, AContentSizeChangeFitsThePictureAgain) {
+    LevelFileData file;
+    file.imageWidth = 2048;
+    file.imageHeight = 2048;
+    file.colors = {RgbaColor(1, 0, 0)};
+    file.regions = {RectRegion(0, 0, 0, 0, 2048, 2048)};
+    auto big = resources.Level("big", std::move(file));
+    game->SetActiveLevelData(big.get());
+    area->edgePadding = 20;
+    area->maxScale = 1;
+    area->Setup(0);
+    EXPECT_FLOAT_EQ(area->PictureContainer()->LocalScale().x, 0.46875f); // 960 / 2048
+    struct Case {
+        Vec2 content;
+        float fit;
+    } cases[] = {{{1000, 600}, 560.0f / 2048}, {{2088, 3000}, 1.0f}, {{1000, 1200}, 0.46875f}};
+    for (const Case& c : cases) {
+        surface->Content()->SetSizeDelta(c.content);
+        scene.Step(clock);
+        EXPECT_FLOAT_EQ(area->PictureContainer()->LocalScale().x, c.fit)
+            << c.content.x << " x " << c.content.y;
+        EXPECT_FLOAT_EQ(surface->MaxZoom(), std::max(1.0f, PictureArea::MaxZoomFor(1, c.fit)));
+        // The whole picture is inside the content.
+        const float side = 2048 * c.fit;
+        EXPECT_LE(side, std::min(c.content.x, c.content.y));
+    }
+    surface->SetCurrentZoom(3);
+    surface->Content()->SetSizeDelta({1000, 800});
+    scene.Step(clock);
+    EXPECT_LE(surface->CurrentZoom(), surface->MaxZoom()) << "the zoom stays within the new limits";
+    game->SetActiveLevelData(level.get());
+}

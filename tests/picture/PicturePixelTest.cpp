@@ -2,6 +2,10 @@
 // tapped through the real input path.
 #include "PictureFixture.h"
 #include "engine/sdl/HeadlessApp.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+#include "levels/LevelSaveData.h"
 #include "picture/PictureArea.h"
 #include "picture/PicturePreview.h"
 #include "picture/PictureScrollArea.h"
@@ -129,5 +133,69 @@ TEST_F(PixelFixture, TwoFingerPinchThroughTheWindowSystemZoomsThePicture) {
     EXPECT_FALSE(preview->Level().LevelSaveData()->coloredRegions.Contains(1)) << "colour 1 is not selected";
     preview->SelectColor(1);
     TapPicture(150, 70);
+    EXPECT_TRUE(preview->Level().LevelSaveData()->coloredRegions.Contains(1));
+}
+
+// The layout follows the window: the palette goes beside the picture on a landscape screen and
+// below it on a portrait one, nothing overlaps, and the picture is fitted whole into its viewport
+// after every resize (the first and the last size give the same frame).
+TEST_F(PixelFixture, LayoutFollowsPortraitAndLandscapeAndThePictureStaysWhole) {
+    const Engine::Image first = app->Capture();
+    struct Case {
+        int w, h;
+        bool beside;
+    } cases[] = {
+        {1280, 720, true}, {540, 960, false}, {960, 540, true}, {720, 1280, false}, {540, 960, false}};
+    auto surfaceContent = [&] { return app->GetScene().FindComponent<PictureScrollArea>()->Content(); };
+    auto rectOf = [&](const char* path) {
+        Engine::GameObject* o = app->GetScene().Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? Engine::UIObject::RectOf(*o).ScreenBounds() : RectF();
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(app->GetApp().Resize(c.w, c.h));
+        app->Step(2);
+        const std::string size = std::to_string(c.w) + " x " + std::to_string(c.h);
+        EXPECT_EQ(preview->PaletteBeside(), c.beside) << size;
+        const RectF viewport = rectOf("preview_canvas/page/picture_viewport");
+        const RectF palette = rectOf("preview_canvas/page/palette");
+        const RectF top = rectOf("preview_canvas/page/top_bar");
+        const RectF picture = preview->Area().PictureContainer()->ScreenBounds();
+        const float slack = 0.5f;
+        EXPECT_LE(viewport.YMax(), top.y + slack) << size << ": the top bar is above the picture";
+        if (c.beside) {
+            EXPECT_LE(viewport.XMax(), palette.x + slack) << size << ": the palette is right of the picture";
+        } else {
+            EXPECT_LE(palette.YMax(), viewport.y + slack) << size << ": the palette is below the picture";
+        }
+        for (const auto& [name, r] :
+             {std::pair{"viewport", viewport}, {"palette", palette}, {"picture", picture}}) {
+            EXPECT_GE(r.x, -slack) << size << " " << name;
+            EXPECT_GE(r.y, -slack) << size << " " << name;
+            EXPECT_LE(r.XMax(), float(c.w) + slack) << size << " " << name;
+            EXPECT_LE(r.YMax(), float(c.h) + slack) << size << " " << name;
+        }
+        EXPECT_GE(picture.x, viewport.x - slack) << size << ": the picture is whole";
+        EXPECT_GE(picture.y, viewport.y - slack) << size;
+        EXPECT_LE(picture.XMax(), viewport.XMax() + slack) << size;
+        EXPECT_LE(picture.YMax(), viewport.YMax() + slack) << size;
+        // Fitted to the viewport as it is now (the preview keeps 24 units free around the picture).
+        const Engine::RectTransform* content = surfaceContent();
+        EXPECT_FLOAT_EQ(preview->Area().PictureContainer()->LocalScale().x,
+                        PictureArea::Fit(content->Width() - 48, content->Height() - 48, 200, 100))
+            << size;
+        // Every swatch lies inside the palette.
+        for (int i = 0; i < 2; ++i) {
+            const RectF s = Engine::UIObject::RectOf(preview->PaletteButton(i)->Object()).ScreenBounds();
+            EXPECT_GE(s.x, palette.x - slack) << size;
+            EXPECT_LE(s.XMax(), palette.XMax() + slack) << size;
+            EXPECT_GE(s.y, palette.y - slack) << size;
+            EXPECT_LE(s.YMax(), palette.YMax() + slack) << size;
+        }
+    }
+    EXPECT_EQ(app->Capture().Pixels(), first.Pixels()) << "back at the first size";
+    // Taps land on their pixels after all the resizes.
+    preview->SelectColor(1);
+    TapPicture(150, 50);
     EXPECT_TRUE(preview->Level().LevelSaveData()->coloredRegions.Contains(1));
 }

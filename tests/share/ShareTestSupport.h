@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -82,6 +84,12 @@ struct CaptureScene : ::testing::Test {
         return got;
     }
 };
+
+// The bytes of a file.
+inline std::string DesktopBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // Pixel at picture-relative y-up coordinates of a capture.
 inline Engine::Rgba8 At(const Engine::Texture& t, int x, int yUp) {

@@ -57,6 +57,15 @@ double Palette::DeltaE(const std::string& a, const std::string& b) {
                      (la[2] - lb[2]) * (la[2] - lb[2]));
 }
 
+std::vector<std::string> Palette::Scheme(Random& random, int count) {
+    double base = random.Uniform(0, 360);
+    int main = std::max(1, (count * 2 + 2) / 3);
+    std::vector<std::string> colors = Make(random, main, 70, base, {});
+    std::vector<std::string> accents = Make(random, count - main, 60, base + 180, colors);
+    colors.insert(colors.end(), accents.begin(), accents.end());
+    return colors;
+}
+
 std::vector<std::string> Palette::Make(Random& random, int count, double spreadDegrees) {
     double base = random.Uniform(0, 360);
     return Make(random, count, spreadDegrees, base, {});

@@ -22,6 +22,10 @@ public:
     // As Make, around baseHue, and also far from every colour of avoid.
     static std::vector<std::string> Make(Random& random, int count, double spreadDegrees, double baseHue,
                                          const std::vector<std::string>& avoid);
+    // A harmonious set: about two thirds of the colours analogous around a random base hue (an
+    // arc of 70 degrees), the rest around its complement, so the picture has one family of colours
+    // and a few accents. The first colours are from the main family.
+    static std::vector<std::string> Scheme(Random& random, int count);
     // A colour from hue (degrees), saturation and lightness (0..1).
     static std::string FromHsl(double hue, double saturation, double lightness);
     // CIE 1976 colour difference of two "#rrggbb" colours.

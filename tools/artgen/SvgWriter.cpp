@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <vector>
 
 namespace ArtGen {
 
@@ -49,6 +51,14 @@ void SvgWriter::Circle(Point c, double r, const std::string& fill) {
                   "\" fill=\"", fill, "\"/>\n"});
 }
 
+void SvgWriter::Ellipse(Point c, double rx, double ry, double rotation, const std::string& fill) {
+    std::string turn;
+    if (std::abs(rotation) > 0.05)
+        turn = Join({"\" transform=\"rotate(", Number(rotation), " ", Coordinates(c), ")"});
+    body += Join({"    <ellipse cx=\"", Number(c.x), "\" cy=\"", Number(c.y), "\" rx=\"", Number(rx),
+                  "\" ry=\"", Number(ry), turn, "\" fill=\"", fill, "\"/>\n"});
+}
+
 void SvgWriter::PolygonShape(const Polygon& polygon, const std::string& fill) {
     if (polygon.size() < 3)
         return;
@@ -63,12 +73,42 @@ void SvgWriter::Path(const std::string& d, const std::string& fill) {
     body += Join({"    <path d=\"", d, "\" fill=\"", fill, "\"/>\n"});
 }
 
+std::string SvgWriter::MergedFills(const std::string& body) {
+    // Colours in first-use order; each later colour closer than MinFillDeltaE to an earlier kept one
+    // is painted in that one instead, so every palette colour of the level is one a player can
+    // tell apart from the others.
+    std::vector<std::string> kept;
+    std::map<std::string, std::string> replace;
+    const std::string key = "fill=\"#";
+    for (size_t at = body.find(key); at != std::string::npos; at = body.find(key, at + 1)) {
+        std::string color = body.substr(at + key.size() - 1, 7);
+        if (replace.count(color))
+            continue;
+        std::string to = color;
+        for (const std::string& k : kept)
+            if (Palette::DeltaE(k, color) < MinFillDeltaE) {
+                to = k;
+                break;
+            }
+        if (to == color)
+            kept.push_back(color);
+        replace[color] = to;
+    }
+    std::string out = body;
+    for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+        std::string color = out.substr(at + key.size() - 1, 7);
+        out.replace(at + key.size() - 1, 7, replace[color]);
+    }
+    return out;
+}
+
 std::string SvgWriter::Text() const {
     std::string size = Number(Canvas);
     return Join({"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", size, "\" height=\"", size,
                  "\" viewBox=\"0 0 ", size, " ", size, "\">\n  <g stroke=\"", OutlineColor,
                  "\" stroke-width=\"", Number(StrokeWidth),
-                 "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n", body, "  </g>\n</svg>\n"});
+                 "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n", MergedFills(body),
+                 "  </g>\n</svg>\n"});
 }
 
 bool SvgWriter::WriteFile(const std::string& path) const {

@@ -12,13 +12,20 @@ namespace ArtGen {
 class SvgWriter {
 public:
     static constexpr double StrokeWidth = 4.0;
+    // Fills closer than this (CIE 1976 delta E) are written as one colour (see MergedFills).
+    static constexpr double MinFillDeltaE = 8.5;
 
     void Comment(const std::string& text);
     void Rect(double x, double y, double w, double h, const std::string& fill);
     void Circle(Point c, double r, const std::string& fill);
+    // An ellipse turned by rotation degrees (clockwise on screen) about its centre.
+    void Ellipse(Point c, double rx, double ry, double rotation, const std::string& fill);
     void PolygonShape(const Polygon& polygon, const std::string& fill);
     // A path of raw SVG path data, closed by the caller.
     void Path(const std::string& d, const std::string& fill);
+    // Appends the shapes of other (painted after the shapes already here).
+    void Append(const SvgWriter& other) { body += other.body; }
+    bool Empty() const { return body.empty(); }
     std::string Text() const;
     // Writes to a temporary name beside path, then renames it over path, so a reader never sees a
     // half-written file. False (with a message on stderr) when the file cannot be written.
@@ -31,6 +38,7 @@ public:
     static std::string Coordinates(Point p);
 
 private:
+    static std::string MergedFills(const std::string& body);
     std::string body;
 };
 

@@ -34,24 +34,24 @@ SvgWriter TilingGenerator::Generate(uint64_t seed) {
     svg.Rect(Origin, Origin, Span, Span, "#ffffff");
     switch (KindOf(seed)) {
     case Kind::Blocks:
-        Blocks(svg, random);
+        Blocks(svg, random, LayoutOf(seed));
         break;
     case Kind::Quilt:
-        Quilt(svg, random);
+        Quilt(svg, random, LayoutOf(seed));
         break;
     case Kind::Triangles:
-        Triangles(svg, random);
+        Triangles(svg, random, LayoutOf(seed));
         break;
     }
     return svg;
 }
 
-void TilingGenerator::Blocks(SvgWriter& svg, Random& random) {
+void TilingGenerator::Blocks(SvgWriter& svg, Random& random, int layoutIndex) {
     svg.Comment("tumbling blocks");
     // Pointy-top hexagons: k half-widths across, n row steps of 1.5 s down; k ~ 1.73 n keeps the
     // hexagons within a few percent of regular.
-    const int layouts[][2] = {{7, 4}, {9, 5}};
-    const auto& layout = layouts[random.Below(2)];
+    const int layouts[][2] = {{7, 4}, {9, 5}, {11, 6}};
+    const auto& layout = layouts[layoutIndex];
     double hw = Span / layout[0];
     double s = Span / (1.5 * layout[1]);
     int hues = 3 + random.Below(2);
@@ -79,10 +79,10 @@ void TilingGenerator::Blocks(SvgWriter& svg, Random& random) {
     }
 }
 
-void TilingGenerator::Quilt(SvgWriter& svg, Random& random) {
+void TilingGenerator::Quilt(SvgWriter& svg, Random& random, int layoutIndex) {
     svg.Comment("quilt of pinwheel and square-in-square blocks");
     std::vector<std::string> colors = Palette::Make(random, 8, random.Uniform(120, 240));
-    const int grid = 3;
+    const int grid = 3 + layoutIndex;
     double block = Span / grid;
     for (int by = 0; by < grid; ++by) {
         for (int bx = 0; bx < grid; ++bx) {
@@ -125,13 +125,13 @@ void TilingGenerator::Quilt(SvgWriter& svg, Random& random) {
     }
 }
 
-void TilingGenerator::Triangles(SvgWriter& svg, Random& random) {
+void TilingGenerator::Triangles(SvgWriter& svg, Random& random, int layoutIndex) {
     svg.Comment("triangle lattice in hexagon rosettes");
     std::vector<std::string> colors = Palette::Make(random, 8, random.Uniform(150, 300));
     // m sides across, n rows down; odd rows are shifted by half a side, so the left and right
     // borders pass through a lattice vertex on every row.
-    const int layouts[][2] = {{5, 6}, {6, 7}};
-    const auto& layout = layouts[random.Below(2)];
+    const int layouts[][2] = {{5, 6}, {6, 7}, {7, 8}};
+    const auto& layout = layouts[layoutIndex];
     double a = Span / layout[0];
     double h = Span / layout[1];
     auto vertex = [&](int row, int col) {

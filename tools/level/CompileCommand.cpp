@@ -2,6 +2,7 @@
 // SVG) into a level in the packaged-resource layout, DIR/levels/ID.txt and DIR/levels/ID_bytes.
 // The level is checked (LevelChecks) before anything is written, and written atomically.
 #include "CompilerArguments.h"
+#include "PaletteOrder.h"
 #include "Subcommand.h"
 
 #include "authoring/CompileReport.h"
@@ -24,7 +25,7 @@ const char Usage[] =
     "  --size N          longest side of the level in pixels (default 1024; 0 keeps a PNG's size)\n"
     "  --min-radius PX   smallest inscribed radius of a region (default 3); smaller ones are merged\n"
     "  --outline MODE    the line colour: found automatically, none (regions are inset), or given\n"
-    "  --merge-delta DE  art colours closer than this (delta E) are one palette colour (default 3)\n"
+    "  --merge-delta DE  art colours closer than this (delta E) are one palette colour (default 8)\n"
     "  --mix-delta DE    pixels farther than this from every colour are edge blends (default 12)\n"
     "  --max-colors N    most palette colours (default 60)\n"
     "  --gap PX          gap between regions (default 1.5 without outline, 0 with)\n"
@@ -94,6 +95,12 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!level)
         return Fail(err, a.input, error, ExitUnusable);
 
+    // Quality figures are measured against the compiler's own palette order, before renumbering.
+    std::optional<Authoring::QualityFigures> figures;
+    if (a.flags.count("report"))
+        figures = Authoring::CompileReport::Measure(*level);
+    PaletteOrder::SpreadNeighbours(level->level);
+
     const auto checks = Cobaltine::Tintwork::LevelChecks::Run(level->level);
     if (!checks.Sound()) {
         for (const auto& issue : checks.issues)
@@ -108,10 +115,8 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     out << "levels/" << id << ": " << level->level.imageWidth << " x " << level->level.imageHeight << ", "
         << level->level.regions.size() << " regions, " << level->level.colors.size() << " colours\n";
-    if (a.flags.count("report")) {
-        const auto figures = Authoring::CompileReport::Measure(*level);
-        out << Authoring::CompileReport::Format(figures, *level);
-    }
+    if (figures)
+        out << Authoring::CompileReport::Format(*figures, *level);
     return ExitOk;
 }
 

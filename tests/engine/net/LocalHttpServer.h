@@ -13,6 +13,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -58,6 +61,20 @@ public:
                                          return sink.write(chunk.data(), n);
                                      });
         });
+        // Routes set by tests live in a table that can be replaced between requests.
+        server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            Handler handler;
+            {
+                std::lock_guard lock(routesMutex);
+                auto it = routes.find(req.path);
+                if (it != routes.end())
+                    handler = it->second;
+            }
+            if (handler)
+                handler(req, res);
+            else
+                res.status = 404;
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
@@ -71,14 +88,21 @@ public:
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    // Answers path (exactly) with handler, replacing what answered it before. The handler runs on
+    // the server's threads.
+    void Route(const std::string& path, Handler handler) {
+        std::lock_guard lock(routesMutex);
+        routes[path] = std::move(handler);
+    }
     // Answers path with a fixed body and status.
     void Text(const std::string& path, std::string body, int status = 200,
               const std::string& type = "application/json") {
-        server.Get(path,
-                   [body = std::move(body), status, type](const httplib::Request&, httplib::Response& res) {
-                       res.status = status;
-                       res.set_content(body, type);
-                   });
+        Route(path, [body = std::move(body), status, type](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(body, type);
+        });
     }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port) + path;
@@ -90,6 +114,8 @@ public:
     httplib::Server server;
 
 private:
+    std::mutex routesMutex;
+    std::map<std::string, Handler> routes;
     int port = -1;
     std::atomic<bool> stopping{false};
     std::atomic<int> hugeChunks{0};
