@@ -10,6 +10,7 @@
 #include "picture/PictureArea.h"
 #include "picture/PictureMotionCache.h"
 #include "picture/PicturePreview.h"
+#include "picture/PictureScrollArea.h"
 #include "support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -128,9 +129,43 @@ BENCHMARK(BM_PinchFrame)
     ->UseRealTime()
     ->MinTime(1.0);
 
+// --shots=DIR: screenshots of the 5120-region level before, during and after a pinch (what the
+// motion cache shows while the fingers move, and the sharp frame once they are lifted).
+bool SaveShots(const std::string& dir) {
+    Engine::Resources::SetRoot(TW_BENCH_RESOURCES);
+    Engine::HeadlessApp app(Width, Height);
+    auto level = OpenLevel(1);
+    if (!app.Ok() || !level)
+        return false;
+    PicturePreview& preview = PicturePreview::Build(app.GetScene(), std::move(level));
+    app.Step(3);
+    bool ok = app.SaveScreenshot(dir + "/big-before-pinch.png");
+    Engine::App& a = app.GetApp();
+    a.PushFinger(Engine::App::Press::Down, 1, CentreX - 100, CentreY);
+    a.PushFinger(Engine::App::Press::Down, 2, CentreX + 100, CentreY);
+    app.Step(1);
+    for (float d = 110; d <= 260; d += 10) {
+        a.PushFinger(Engine::App::Press::Move, 2, CentreX + d, CentreY);
+        app.Step(1);
+    }
+    std::printf("during the pinch: zoom %.2f, cache shown: %s\n",
+                preview.Area().pictureScrollArea->CurrentZoom(),
+                preview.Area().GetMotionCache()->Showing() ? "yes" : "no");
+    ok = app.SaveScreenshot(dir + "/big-during-pinch.png") && ok;
+    a.PushFinger(Engine::App::Press::Up, 1, CentreX - 100, CentreY);
+    a.PushFinger(Engine::App::Press::Up, 2, CentreX + 260, CentreY);
+    app.Step(2);
+    std::printf("after the pinch: cache shown: %s\n",
+                preview.Area().GetMotionCache()->Showing() ? "yes" : "no");
+    return app.SaveScreenshot(dir + "/big-after-pinch.png") && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--shots=", 0) == 0)
+            return SaveShots(std::string(argv[i]).substr(8)) ? 0 : 1;
     BenchMedian::Reporter reporter;
     BenchMedian::Run(argc, argv, reporter);
     reporter.PrintRatio("pan frame, 5120 regions / fox", "BM_PanFrame/1/0", "BM_PanFrame/0/0");

@@ -10,7 +10,8 @@
 //   }
 //
 // Names are matched by prefix, so suffixes such as "/repeats:5" or "/real_time" need not be given.
-// Times are real time in milliseconds.
+// Times are real time in milliseconds. The console shows the aggregates (mean, median, spread) of
+// the repetitions; with a single repetition, that repetition.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,13 +30,19 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
                 continue;
-            Samples& s = samples[run.benchmark_name()];
-            // GetAdjustedRealTime is in the run's display unit; convert to milliseconds.
-            s.milliseconds.push_back(run.GetAdjustedRealTime() * ToMilliseconds(run.time_unit));
-            if (auto c = run.counters.find("bytes_per_second"); c != run.counters.end())
-                s.bytesPerSecond.push_back(c->second.value);
+            Samples& s = samples[run.run_name.str()];
+            // GetAdjustedRealTime is in the run's display unit; kept in milliseconds.
+            const double ms = run.GetAdjustedRealTime() * ToMilliseconds(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    s.median = ms;
+                    s.repetitions = size_t(run.repetitions);
+                }
+                continue;
+            }
+            s.milliseconds.push_back(ms);
             for (const auto& [name, counter] : run.counters)
                 s.counters[name].push_back(counter.value);
         }
@@ -45,9 +52,11 @@ public:
     // The median real time in ms of the first benchmark whose name starts with prefix; < 0 if none.
     double MedianMs(const std::string& prefix) const {
         const Samples* s = Find(prefix);
-        return s ? Median(s->milliseconds) : -1;
+        if (!s)
+            return -1;
+        return s->median >= 0 ? s->median : Median(s->milliseconds);
     }
-    // The median of a user counter; < 0 if none.
+    // The median of a user counter over the repetitions seen; < 0 if none.
     double MedianCounter(const std::string& prefix, const std::string& counter) const {
         const Samples* s = Find(prefix);
         if (!s)
@@ -57,7 +66,9 @@ public:
     }
     size_t Repetitions(const std::string& prefix) const {
         const Samples* s = Find(prefix);
-        return s ? s->milliseconds.size() : 0;
+        if (!s)
+            return 0;
+        return s->median >= 0 ? s->repetitions : s->milliseconds.size();
     }
 
     // Prints "label: a / b = ratio (a X ms, b Y ms, median of N)" when both ran.
@@ -79,7 +90,9 @@ public:
 
 private:
     struct Samples {
-        std::vector<double> milliseconds, bytesPerSecond;
+        std::vector<double> milliseconds; // every repetition seen
+        double median = -1;               // the library's median aggregate, when reported
+        size_t repetitions = 0;
         std::map<std::string, std::vector<double>> counters;
     };
     static double ToMilliseconds(benchmark::TimeUnit unit) {
@@ -108,11 +121,16 @@ private:
 inline void Run(int argc, char** argv, Reporter& reporter, int repetitions = 5) {
     std::vector<char*> args(argv, argv + argc);
     const std::string flag = "--benchmark_repetitions=" + std::to_string(repetitions);
-    bool given = false;
-    for (int i = 1; i < argc; ++i)
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    bool given = false, display = false;
+    for (int i = 1; i < argc; ++i) {
         given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+        display = display || std::string(argv[i]).rfind("--benchmark_display_aggregates_only", 0) == 0;
+    }
     if (!given)
         args.push_back(const_cast<char*>(flag.c_str()));
+    if (!display)
+        args.push_back(aggregates);
     int n = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&n, args.data());
