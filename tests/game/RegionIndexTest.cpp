@@ -88,8 +88,9 @@ TEST(RegionIndex, FindsTheRegionThePlainWalkFindsAtRandomPixels) {
                 ASSERT_EQ(Indexed(index, regions, x, y), PlainWalk(regions, x, y))
                     << "edge pixel (" << x << ", " << y << ") of region " << r.id;
         }
-        if (c.regions > 1)
+        if (c.regions > 1) {
             EXPECT_GT(hits, 0) << "the random pixels must also land in regions";
+        }
     }
 }
 
