@@ -130,14 +130,21 @@ void PictureImage::OnRegionColored(int regionIndex) {
     const Vec2 size = rect ? rect->Size() : Vec2{};
     const Vec2 pivotOffset{pivot.x * size.x, pivot.y * size.y};
     const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
+    // Written in place, as AddVert and AddTriangle would write them.
     const uint32_t base = uint32_t(mesh.vertices.size());
+    const size_t at = mesh.indices.size();
     regionFirstVertex[size_t(local)] = base;
-    regionFirstIndex[size_t(local)] = uint32_t(mesh.indices.size());
-    for (const Vec2& p : region.points)
-        AddVert(mesh, p + corner, color, pivotOffset, false);
-    for (size_t k = 0; k < indexCount; k += 3)
-        mesh.AddTriangle(base + uint32_t(region.triangles[k]), base + uint32_t(region.triangles[k + 1]),
-                         base + uint32_t(region.triangles[k + 2]));
+    regionFirstIndex[size_t(local)] = uint32_t(at);
+    mesh.vertices.resize(base + region.points.size());
+    Engine::UIVertex* v = mesh.vertices.data() + base;
+    for (const Vec2& p : region.points) {
+        const Vec2 q = p + corner;
+        *v++ = {Vec3{q.x - pivotOffset.x, q.y - pivotOffset.y, 0}, color, Vec2{0, 0}};
+    }
+    mesh.indices.resize(at + indexCount);
+    uint32_t* idx = mesh.indices.data() + at;
+    for (size_t k = 0; k < indexCount; ++k)
+        idx[k] = base + uint32_t(region.triangles[k]);
 }
 
 void PictureImage::AddBlackBackground(Engine::UIMesh& mesh, Vec2 pivotOffset) const {
