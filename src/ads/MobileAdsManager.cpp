@@ -3,6 +3,7 @@
 #include "ads/AdMobNetworkHandler.h"
 #include "ads/MobileAdsSdk.h"
 #include "ads/VideoAdsNetworkHandler.h"
+#include "boot/DataLoader.h"
 #include "common/components/Logger.h"
 #include "engine/GameObject.h"
 #include "save/SaveManager.h"
@@ -182,6 +183,10 @@ void MobileAdsManager::InitializeAds() {
     }
     if (!Settings().adsEnabled) {
         Log("Ads are not enabled in settings, ads will not be initialized or requested");
+        return;
+    }
+    if (DataLoader::PlayingOffline()) {
+        Log("Playing offline, ads will not be initialized or requested");
         return;
     }
     if (IsConsentRequired()) {

@@ -1,7 +1,8 @@
 #include "app/AppMain.h"
 
+#include "app/BootScene.h"
 #include "app/GalleryScene.h"
-#include "app/LevelPreviewScene.h"
+#include "app/GameScene.h"
 #include "common/Log.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
@@ -37,8 +38,12 @@ std::optional<std::string> FirstCatalogueLevel() {
 void RegisterScenes() {
     if (!Engine::Scene::HasScene(GalleryScene::Name))
         Engine::Scene::RegisterScene(GalleryScene::Name, &GalleryScene::Build);
-    if (!Engine::Scene::HasScene(LevelPreviewScene::Name))
-        Engine::Scene::RegisterScene(LevelPreviewScene::Name, &LevelPreviewScene::Build);
+    if (!Engine::Scene::HasScene(GameScene::Name))
+        Engine::Scene::RegisterScene(GameScene::Name, &GameScene::Build);
+    if (!Engine::Scene::HasScene(GameScene::PreviewName))
+        Engine::Scene::RegisterScene(GameScene::PreviewName, &GameScene::BuildPreview);
+    if (!Engine::Scene::HasScene(BootScene::Name))
+        Engine::Scene::RegisterScene(BootScene::Name, &BootScene::Build);
 }
 
 int RunApp(const CommandLine& cl) {
@@ -54,18 +59,22 @@ int RunApp(const CommandLine& cl) {
     // Sharing and saving on the Linux desktop: the Pictures folder and the desktop's opener.
     static DesktopSharePlugin desktopPlugin;
     NativePlugin::SetPlugin(&desktopPlugin);
-    // --level opens the level preview, and the level is read before any window opens. Without a
-    // scene or a level the player gets the first picture of the catalogue (the gallery when there is
-    // no catalogue, as in a build without content).
+    // --level opens the game screen on that one level, and the level is read before any window
+    // opens. Without a scene or a level the player gets the game (the gallery when there is no
+    // catalogue, as in a build without content).
     std::string sceneName = cl.scene;
     if (cl.level) {
-        if (!LevelPreviewScene::Prepare(*cl.level))
+        if (!GameScene::PrepareLevel(*cl.level))
             return 1;
         if (sceneName.empty())
-            sceneName = LevelPreviewScene::Name;
+            sceneName = GameScene::PreviewName;
     } else if (sceneName.empty()) {
-        const auto first = FirstCatalogueLevel();
-        sceneName = first && LevelPreviewScene::Prepare(*first) ? LevelPreviewScene::Name : DefaultScene;
+        sceneName = Engine::Resources::Exists(CatalogueResource) ? GameScene::Name : DefaultScene;
+    }
+    // The game starts in the boot scene, which goes on to the scene chosen above.
+    if (cl.scene.empty() && !cl.level) {
+        BootScene::Configure({cl.bootProbe.value_or(""), cl.bootDocument.value_or(""), sceneName});
+        sceneName = BootScene::Name;
     }
     if (!Engine::Scene::HasScene(sceneName)) {
         LogError("[App] Unknown scene \"" + sceneName + "\"");
@@ -75,7 +84,8 @@ int RunApp(const CommandLine& cl) {
     // The script is checked before any window opens, so a typo fails fast.
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
-    LevelPreviewScene::AddScriptSteps(script);
+    BootScene::AddScriptSteps(script);
+    GameScene::AddScriptSteps(script);
     CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
         return 1;

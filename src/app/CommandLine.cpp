@@ -23,7 +23,9 @@ const char* CommandLine::Usage() {
            "                [--script FILE] [--scene NAME] [--level PATH]\n"
            "  --level PATH   play one level on its own: a level descriptor, a binary level file,\n"
            "                 or the id of a packaged level (\"fox\")\n"
-           "  --export-png FILE  writes the picture of --level as it is now to a PNG file and exits\n";
+           "  --export-png FILE  writes the picture of --level as it is now to a PNG file and exits\n"
+           "  --boot-probe URL, --boot-document URL  the boot scene's connectivity probe and remote\n"
+           "                 ad document (the desktop uses none and goes straight to the game)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -71,6 +73,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v))
                 return std::nullopt;
             c.exportPng = v;
+        } else if (a == "--boot-probe" || a == "--boot-document") {
+            if (!value(v))
+                return std::nullopt;
+            (a == "--boot-probe" ? c.bootProbe : c.bootDocument) = v;
         } else if (a == "--scene") {
             if (!value(v))
                 return std::nullopt;

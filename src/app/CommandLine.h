@@ -9,6 +9,8 @@
 //   --level PATH         the level preview of one level (a descriptor, a level file or a packaged id)
 //   --export-png FILE    with --level: writes the capture of the level in its current state, then
 //                        exits; headless, on a 2048 x 2048 frame unless --size is given
+//   --boot-probe URL     the boot scene's connectivity probe (none: no probe)
+//   --boot-document URL  the remote ad configuration document (none: the game loads at once)
 //   --help
 #include <optional>
 #include <string>
@@ -25,6 +27,9 @@ struct CommandLine {
     std::optional<std::string> script;
     std::string scene;
     std::optional<std::string> level;
+    // The boot scene's connectivity probe and remote ad document (none by default on the desktop).
+    std::optional<std::string> bootProbe;
+    std::optional<std::string> bootDocument;
     std::optional<std::string> exportPng;
     bool sizeGiven = false;
     bool help = false;

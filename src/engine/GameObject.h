@@ -33,6 +33,8 @@ public:
     GameObject* Child(size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
     // Creates a child at the end of the children (index -1) or at index.
     GameObject& CreateChild(std::string childName, int index = -1);
+    // Room for n children without reallocating (for objects whose children come and go often).
+    void ReserveChildren(size_t n) { children.reserve(n); }
     // Moves this object under newParent (nullptr: becomes a root), at index or at the end.
     void SetParent(GameObject* newParent, int index = -1);
     int SiblingIndex() const;

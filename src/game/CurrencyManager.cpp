@@ -99,6 +99,8 @@ void CurrencyManager::ChangeAmount(const std::string& currencyId, int32_t& held,
                    currencyId, next));
     }
     held = int32_t(next);
+    if (SaveManager::Exists())
+        SaveManager::Instance()->NotifyChanged();
     onCurrencyChanged.Invoke(currencyId);
 }
 

@@ -1,6 +1,7 @@
 #include "game/GameManager.h"
 
 #include "common/Format.h"
+#include "common/Log.h"
 #include "common/Math.h"
 #include "game/CurrencyManager.h"
 #include "game/GameEventManager.h"
@@ -52,6 +53,19 @@ const std::vector<LevelData*>& GameManager::AllLevels() {
     return allLevels;
 }
 
+const std::vector<LevelData*>& GameManager::CategoryLevels(size_t index) {
+    static const std::vector<LevelData*> none;
+    if (index >= categories.size())
+        return none;
+    if (categoryLevels.size() != categories.size()) {
+        categoryLevels.assign(categories.size(), {});
+        for (size_t c = 0; c < categories.size(); ++c)
+            for (auto& level : categories[c].levels)
+                categoryLevels[c].push_back(level.get());
+    }
+    return categoryLevels[index];
+}
+
 void GameManager::SetActiveLevelData(LevelData* levelData) {
     activeLevelData = levelData;
     // A new level in play: its file is indexed on the first tap.
@@ -78,6 +92,7 @@ bool GameManager::TryColorRegion(int x, int y, int colorIndex, bool& levelComple
     if (record->coloredRegions.Contains(region->id))
         return false;
     record->coloredRegions.Add(region->id);
+    NotifyChanged();
 
     const std::string& id = level->Id();
     if (!IsLevelPlaying(id)) {
@@ -151,6 +166,107 @@ void GameManager::SendLevelEvent(const char* eventId, LevelData& levelData) {
         bus->SendEvent(eventId, EventData{std::any(&levelData)});
 }
 
+// --- level selection and start ---
+
+bool GameManager::IsLocked(LevelData& levelData) {
+    return levelData.Locked() && !levelData.LevelSaveData()->isUnlocked;
+}
+
+void GameManager::LevelSelected(LevelData& levelData) {
+    const bool isLocked = IsLocked(levelData);
+    if (isLocked || IsLevelPlaying(levelData.Id())) {
+        if (!navigation.showPopup) {
+            LogError("[GameManager] There is no popup layer to show \"" + std::string(LevelSelectedPopupId) +
+                     "\"");
+            return;
+        }
+        LevelData* level = &levelData; // the catalogue owns it for the life of the app
+        navigation.showPopup(LevelSelectedPopupId, PopupValues{std::any(level), std::any(isLocked)},
+                             [this, level](bool cancelled, const PopupValues& outData) {
+                                 OnLevelSelectedPopupClosed(*level, cancelled, outData);
+                             });
+        return;
+    }
+    StartLevel(levelData);
+}
+
+void GameManager::OnLevelSelectedPopupClosed(LevelData& levelData, bool cancelled,
+                                             const PopupValues& outData) {
+    if (cancelled || outData.empty())
+        return;
+    const std::string* action = std::any_cast<std::string>(&outData[0]);
+    if (!action)
+        return;
+    if (*action == "continue") {
+        StartLevel(levelData);
+    } else if (*action == "delete") {
+        DeleteLevelSaveData(levelData);
+    } else if (*action == "restart") {
+        DeleteLevelSaveData(levelData);
+        StartLevel(levelData);
+    } else if (*action == "unlock") {
+        CurrencyManager* currencies = CurrencyManager::Exists() ? CurrencyManager::Instance() : nullptr;
+        if (!currencies || !currencies->TrySpend("coins", levelData.CoinsToUnlock()))
+            return;
+        UnlockLevel(levelData);
+        StartLevel(levelData);
+    } else if (*action == "unlockAds") {
+        if (navigation.unlockWithAd)
+            navigation.unlockWithAd(levelData);
+    }
+}
+
+void GameManager::CancelActiveLoad() {
+    if (isLevelLoading && activeLevelData && LoadManager::Exists())
+        LoadManager::Instance()->Cancel(activeLevelData->Id(), loadId);
+    isLevelLoading = false;
+}
+
+void GameManager::StartLevel(LevelData& levelData) {
+    if (isLevelLoading && activeLevelData)
+        CancelActiveLoad();
+    SetActiveLevelData(&levelData);
+    LevelData* level = &levelData;
+    loadId = LoadManager::Exists()
+                 ? LoadManager::Instance()->LoadLevel(
+                       levelData, [this, level](LevelData&, bool success) { OnLevelLoaded(*level, success); })
+                 : -1;
+    if (loadId == 0) {
+        OnLevelLoaded(levelData, true);
+    } else if (loadId < 0) {
+        // No load manager, or a request it refused: the level cannot be played.
+        OnLevelLoaded(levelData, false);
+    } else {
+        isLevelLoading = true;
+        if (GameEventManager* bus = GameEventManager::Instance())
+            bus->SendEvent(GameEventManager::LevelLoadingEvent, EventData{});
+    }
+    ++numLevelsStarted;
+    if (navigation.showScreen)
+        navigation.showScreen(GameScreenId);
+    // The interstitial pacing of level starts is added here by the advertising layer.
+}
+
+void GameManager::OnLevelLoaded(LevelData& levelData, bool success) {
+    if (&levelData != activeLevelData)
+        return; // a load that was replaced; its request was withdrawn
+    isLevelLoading = false;
+    if (GameEventManager* bus = GameEventManager::Instance())
+        bus->SendEvent(GameEventManager::LevelLoadFinishedEvent, EventData{std::any(success)});
+}
+
+void GameManager::OnSwitchingScreens(const std::string& fromScreen, const std::string& /*toScreen*/) {
+    if (fromScreen != GameScreenId || !activeLevelData)
+        return;
+    CancelActiveLoad();
+    SetActiveLevelData(nullptr);
+}
+
+void GameManager::NotifyChanged() {
+    if (SaveManager::Exists())
+        SaveManager::Instance()->NotifyChanged();
+}
+
 // --- progress ---
 
 void GameManager::AddPlayed(const std::string& levelId, std::shared_ptr<LevelSaveData> record) {
@@ -196,12 +312,14 @@ void GameManager::DeleteLevelSaveData(LevelData& levelData) {
         std::erase(playedLevelOrder, id);
     if (LoadManager::Exists())
         LoadManager::Instance()->Cancel(id, -1);
+    NotifyChanged();
     SendLevelEvent(GameEventManager::LevelProgressDeletedEvent, levelData);
 }
 
 void GameManager::UnlockLevel(LevelData& levelData) {
     unlockedLevels.Add(levelData.Id());
     levelData.LevelSaveData()->isUnlocked = true;
+    NotifyChanged();
     SendLevelEvent(GameEventManager::LevelUnlockedEvent, levelData);
 }
 

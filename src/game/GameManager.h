@@ -15,10 +15,19 @@
 // "key") is reported to the save manager and the whole section is ignored: play starts with no
 // progress, and the file it came from is kept aside.
 //
+// Level selection: a level picked in a list starts at once when it is new; a locked or started one
+// first opens the select-level popup, whose action the closed handler carries out. Starting makes
+// the level active, asks the load manager for its file ("LevelLoading" when it must load,
+// "LevelLoadFinished" when it is done or already there) and shows the game screen. Leaving the game
+// screen ends the active level and withdraws its pending load. The screens and popups sit above
+// this layer, so the scene reaches them through GameNavigation and tells this manager about screen
+// switches (OnSwitchingScreens).
+//
 // Coordinates of the colouring rules are picture pixels (origin bottom-left, y up). Main thread
 // only; events and currency changes are delivered synchronously inside the calls.
 #include "common/components/SingletonComponent.h"
 #include "game/GameCatalogue.h"
+#include "game/GameNavigation.h"
 #include "levels/InsertionOrderedSet.h"
 #include "levels/LevelSaveDataProvider.h"
 #include "levels/RegionIndex.h"
@@ -40,6 +49,9 @@ public:
     const std::vector<CategoryData>& Categories() const { return categories; }
     // Every level of every category, category by category; built on first use.
     const std::vector<LevelData*>& AllLevels();
+    // The levels of category index (display order), as a list of the catalogue's objects; built on
+    // first use. An empty list for an index beyond the categories.
+    const std::vector<LevelData*>& CategoryLevels(size_t index);
     bool AwardHints() const { return awardHints; }
     int32_t NumLevelsBetweenAds() const { return numLevelsBetweenAds; }
 
@@ -65,6 +77,24 @@ public:
     // none when no region does or no level file is attached. Looks only at the regions a grid of
     // region bounds (RegionIndex, built on the first lookup of a file) lists for the pixel.
     const Region* GetRegionAt(int x, int y) const;
+
+    // --- level selection and start ---
+    static constexpr const char* GameScreenId = "game";
+    static constexpr const char* LevelSelectedPopupId = "level_selected";
+    // How this manager reaches the screens and popups (set by the scene; unset hooks do nothing).
+    void SetNavigation(GameNavigation value) { navigation = std::move(value); }
+    // The player picked a level in a list.
+    void LevelSelected(LevelData& levelData);
+    // Makes the level active, loads it and shows the game screen.
+    void StartLevel(LevelData& levelData);
+    // Told by the scene's screen manager whenever the current screen is replaced.
+    void OnSwitchingScreens(const std::string& fromScreen, const std::string& toScreen);
+    // The select-level popup's closed handler for levelData (the action is outData[0]).
+    void OnLevelSelectedPopupClosed(LevelData& levelData, bool cancelled, const PopupValues& outData);
+    bool IsLevelLoading() const { return isLevelLoading; }
+    int32_t LoadId() const { return loadId; }
+    // A level the player may not start without unlocking it first.
+    static bool IsLocked(LevelData& levelData);
 
     // --- progress ---
     // The played level's record, or a new empty one (not kept); isUnlocked set when unlocked.
@@ -102,11 +132,17 @@ private:
     static void LoadHastSetValues(const std::string& str, InsertionOrderedSet<std::string>& set);
     void SendLevelEvent(const char* eventId, LevelData& levelData);
     void AddPlayed(const std::string& levelId, std::shared_ptr<LevelSaveData> record);
+    void OnLevelLoaded(LevelData& levelData, bool success);
+    // Withdraws the active level's pending load, if any.
+    void CancelActiveLoad();
+    // Tells the save manager that the progress changed (it saves a few seconds later).
+    static void NotifyChanged();
 
     std::vector<CategoryData> categories;
     bool awardHints;
     int32_t numLevelsBetweenAds;
     std::vector<LevelData*> allLevels;
+    std::vector<std::vector<LevelData*>> categoryLevels;
     bool allLevelsBuilt = false;
     // Level starts since the last interstitial; never saved.
     int32_t numLevelsStarted = 0;
@@ -115,6 +151,9 @@ private:
     InsertionOrderedSet<std::string> unlockedLevels;
     InsertionOrderedSet<std::string> awardedLevels;
     LevelData* activeLevelData = nullptr;
+    bool isLevelLoading = false;
+    int32_t loadId = 0;
+    GameNavigation navigation;
     // The index of the file it was built from, recognised by the file's address and its region
     // list's address and length (a replaced file gets a new index on its first lookup).
     mutable RegionIndex regionIndex;

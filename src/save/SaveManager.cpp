@@ -61,6 +61,18 @@ std::optional<nlohmann::ordered_json> SaveManager::LoadSave(const std::string& s
 
 void SaveManager::ReadFile() {
     const std::string path = SaveFilePath();
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > MaxSaveFileBytes) {
+        LogError(
+            Format("[SaveManager] The save file {0} is {1} bytes, more than the {2} a save can be; it is "
+                   "treated as damaged.",
+                   path, uint64_t(size), MaxSaveFileBytes));
+        damaged = true;
+        unreadable = true; // moved aside as it is, never read into memory
+        KeepDamagedFile();
+        return;
+    }
     std::optional<std::string> bytes = Engine::Storage::ReadFile(path);
     if (!bytes) {
         std::error_code ec;
@@ -141,7 +153,25 @@ bool SaveManager::Save() {
     if (escaped)
         LogWarning("[SaveManager] A saved string holds a character the writer does not escape; the escaped "
                    "form was written.");
-    return Engine::Storage::WriteFileAtomic(SaveFilePath(), SaveFileCodec::Encode(text));
+    const std::string bytes = SaveFileCodec::Encode(text);
+    if (!Engine::Storage::WriteFileAtomic(SaveFilePath(), bytes))
+        return false;
+    changePending = false;
+    LogInfo(Format("[SaveManager] Saved {0} bytes", bytes.size()));
+    return true;
+}
+
+void SaveManager::NotifyChanged() {
+    if (changePending)
+        return;
+    changePending = true;
+    changeTime = HasObject() ? GetScene().Time() : 0;
+}
+
+void SaveManager::OnUpdate() {
+    if (changePending && autosaveDelay > 0 && GetScene().Time() - changeTime >= double(autosaveDelay))
+        if (!Save())
+            changeTime = GetScene().Time(); // try again after another delay, not every frame
 }
 
 void SaveManager::OnFirstFrame() {

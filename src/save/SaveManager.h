@@ -10,6 +10,13 @@
 // file, flush, rename), so a crash mid-save leaves the previous file or the new one, never a torn
 // one. Only the registered instance writes: a second save manager in the scene never touches the file.
 //
+// Autosave: a saveable that changed calls NotifyChanged; autosaveDelay seconds of scene time after
+// the first change not yet written, the file is written (so at most that much play is lost when
+// the process is killed). Every write logs "[SaveManager] Saved <n> bytes", the size of the file.
+//
+// Size: a file larger than MaxSaveFileBytes is not read at all; it is treated like a damaged one
+// (moved aside as it is, logged, every section none), so a runaway file cannot stall the start.
+//
 // Damage: a file that is not UTF-8, not JSON or not an object is logged and treated as missing.
 // A section that its saveable finds in the wrong form is reported with ReportDamaged; the
 // saveable keeps its defaults. In both cases the bytes read at the start of the run are kept
@@ -34,6 +41,18 @@ namespace Cobaltine {
 class SaveManager : public SingletonComponent<SaveManager> {
 public:
     static constexpr int32_t Key = SaveFileCodec::Key;
+    // Far beyond any real save (thousands of levels fit in a few MB).
+    static constexpr uint64_t MaxSaveFileBytes = 32ull << 20;
+
+    // --- configuration ---
+    // Seconds from the first unsaved change to the autosave; 0 or less: no autosave.
+    float autosaveDelay = 2;
+
+    // A saved value changed: schedules the autosave unless one is scheduled already.
+    void NotifyChanged();
+    bool HasUnsavedChanges() const { return changePending; }
+    // Writes the file now; false when nothing was written.
+    bool SaveNow() { return Save(); }
 
     // Appends the saveable. A second saveable with a SaveId already registered is refused with an
     // error (its section would replace the other's); registering the same object twice is a no-op.
@@ -56,6 +75,7 @@ public:
 
 protected:
     void OnFirstFrame() override;
+    void OnUpdate() override;
     void OnPause(bool paused) override;
     void OnDestroy() override;
 
@@ -78,6 +98,8 @@ private:
     bool damaged = false;
     bool unreadable = false; // something is at the save path that could not be read
     std::string keptDamagedFilePath;
+    bool changePending = false;
+    double changeTime = 0; // scene time of the first unsaved change
 };
 
 } // namespace Cobaltine

@@ -1,4 +1,5 @@
 #include "ManagerFixture.h"
+#include "boot/DataLoader.h"
 
 using namespace Cobaltine;
 using namespace AdsTest;
@@ -361,5 +362,15 @@ TEST_F(ManagerFixture, AdsOffInSettingsStartNothing) {
                                            "requested"));
     EXPECT_FALSE(manager->IsInitialized());
     EXPECT_FALSE(manager->ShowInterstitialAd());
+    EXPECT_EQ(network->LoadRequests(), 0);
+}
+
+TEST_F(ManagerFixture, PlayingOfflineLeavesTheAdsOffForTheRun) {
+    DataLoader::SetPlayingOffline(true);
+    Start();
+    DataLoader::SetPlayingOffline(false);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, Tag + "Playing offline, ads will not be initialized or requested"));
+    EXPECT_FALSE(manager->IsInitialized());
     EXPECT_EQ(network->LoadRequests(), 0);
 }

@@ -173,3 +173,21 @@ TEST_F(SaveManagerTest, SecondSaveManagerNeverWritesTheFile) {
     scene->SetPaused(true); // both get the notification; the file holds the instance's save
     EXPECT_EQ(SavedText(), R"({"one":{"v":2}})");
 }
+
+TEST_F(SaveManagerTest, ASaveBeyondTheSizeLimitIsMovedAsideUnreadAndDefaultsApply) {
+    // A valid document padded with white space past the limit: even readable bytes are refused.
+    const std::string head = SaveFileCodec::Encode(R"({"one":{"a":1}})");
+    TempDataDir::Write(dir.SaveFile(), head);
+    std::filesystem::resize_file(dir.SaveFile(), SaveManager::MaxSaveFileBytes + 1);
+    FakeSaveable one("one", {{"a", 2}});
+    SaveManager& manager = AddManager();
+    manager.Register(one);
+    EXPECT_FALSE(manager.LoadSave(one));
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("more than the 33554432 a save can be"), std::string::npos) << errors[0];
+    ASSERT_FALSE(manager.KeptDamagedFilePath().empty());
+    EXPECT_EQ(std::filesystem::file_size(manager.KeptDamagedFilePath()), SaveManager::MaxSaveFileBytes + 1);
+    scene->SetPaused(true);
+    EXPECT_EQ(SavedText(), R"({"one":{"a":2}})");
+}

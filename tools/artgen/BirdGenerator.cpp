@@ -30,7 +30,10 @@ SvgWriter BirdGenerator::Generate(uint64_t seed, double density) {
         {190, 25, 195, 210}, // kingfisher: teal, orange breast
         {280, 320, 260, 50}, // fantasy: violet and pink
     };
-    const Plumage& p = species[random.Below(6)];
+    // The species follows the seed, so consecutive seeds never repeat one; the draw keeps the
+    // random sequence (and so the layout) of every seed as it was.
+    random.Below(6);
+    const Plumage& p = species[seed % 6];
     auto tone = [&](double hue, double s, double l) {
         return Palette::FromHsl(hue + random.Uniform(-8, 8), s, l);
     };
@@ -55,26 +58,65 @@ SvgWriter BirdGenerator::Generate(uint64_t seed, double density) {
     const double dir = random.Chance(0.5) ? 1 : -1; // the way the bird faces
     auto X = [&](double dx) { return Canvas / 2 + dir * dx; };
     SvgWriter svg;
+    // The layout first, so the backdrop's dots can keep clear of everything painted over them.
+    double bodyRx = random.Uniform(190, 230), bodyRy = random.Uniform(135, 165);
+    Point body{X(-20), random.Uniform(480, 540)};
+    double tilt = -dir * random.Uniform(0.25, 0.45);
+    double branchY = body.y + bodyRy + 40;
+    double branchBend = random.Uniform(-30, 30);
+    Point headAt{X(170), body.y - 150};
+    int tail = 5 + random.Below(3);
+    double tailLength = random.Uniform(260, 340);
+    Point tailBase{X(-170), body.y + 60};
+    struct Leaf {
+        Point base;
+        double angle, length, width;
+    };
+    std::vector<Leaf> leafList;
+    int leaves = static_cast<int>(7 * density);
+    for (int k = 0; k < leaves; ++k) {
+        double x = 40 + (Canvas - 80) * (k + 0.5) / leaves;
+        double y = branchY + 40 - 50 * x / Canvas;
+        bool up = k % 2 == 0;
+        leafList.push_back({{x, y},
+                            (up ? -Pi / 2 : Pi / 2) + random.Uniform(-0.8, 0.8),
+                            random.Uniform(120, 170),
+                            random.Uniform(22, 30)});
+    }
+    std::vector<Point> clouds;
+    std::vector<double> cloudWidths;
+    for (int k = 0; k < 2; ++k) {
+        clouds.push_back({random.Uniform(150, 870), random.Uniform(110, 220) + 620 * k});
+        cloudWidths.push_back(random.Uniform(170, 240));
+    }
+
     svg.Comment("backdrop");
     CellFill backdrop;
     backdrop.pattern = random.Chance(0.5) ? CellPattern::Dots : CellPattern::Fan;
     backdrop.spacing = (backdrop.pattern == CellPattern::Dots ? 140 : 200) / density;
     backdrop.angle = random.Uniform(0, Pi);
     backdrop.colors = {sky[0], sky[1]};
+    backdrop.avoid.push_back(SceneParts::EllipsePolygon(body, bodyRx + 20, bodyRy + 20, tilt, 24));
+    backdrop.avoid.push_back(SceneParts::EllipsePolygon(headAt, 130, 120, 0, 24));
+    backdrop.avoid.push_back(
+        {{2, branchY + 10}, {Canvas - 2, branchY - 40}, {Canvas - 2, branchY + 40}, {2, branchY + 90}});
+    backdrop.avoid.push_back({tailBase, Polar(tailBase, tailLength, (dir > 0 ? Pi : 0) + dir * 0.75),
+                              Polar(tailBase, tailLength, (dir > 0 ? Pi : 0) + dir * 0.3)});
+    for (const Leaf& leaf : leafList) {
+        Point mid = Polar(leaf.base, leaf.length * 0.45, leaf.angle);
+        backdrop.avoid.push_back({leaf.base, Polar(mid, leaf.width * 2, leaf.angle - Pi / 2),
+                                  Polar(leaf.base, leaf.length, leaf.angle),
+                                  Polar(mid, leaf.width * 2, leaf.angle + Pi / 2)});
+    }
+    for (size_t k = 0; k < clouds.size(); ++k)
+        backdrop.avoid.push_back(RectPolygon(clouds[k].x - cloudWidths[k] / 2,
+                                             clouds[k].y - cloudWidths[k] * 0.55,
+                                             clouds[k].x + cloudWidths[k] / 2, clouds[k].y));
     CellPatterns::Fill(svg, RectPolygon(2, 2, Canvas - 2, Canvas - 2), backdrop);
-    for (int k = 0; k < 2; ++k)
-        SceneParts::Cloud(svg, {random.Uniform(150, 870), random.Uniform(110, 220) + 620 * k},
-                          random.Uniform(170, 240), "#ffffff");
-
-    double bodyRx = random.Uniform(190, 230), bodyRy = random.Uniform(135, 165);
-    Point body{X(-20), random.Uniform(480, 540)};
-    double tilt = -dir * random.Uniform(0.25, 0.45);
-    double branchY = body.y + bodyRy + 40;
+    for (size_t k = 0; k < clouds.size(); ++k)
+        SceneParts::Cloud(svg, clouds[k], cloudWidths[k], "#ffffff");
 
     svg.Comment("tail feathers");
-    int tail = 5 + random.Below(3);
-    double tailLength = random.Uniform(260, 340);
-    Point tailBase{X(-170), body.y + 60};
     for (int k = 0; k < tail; ++k) {
         double spread = (k - (tail - 1) / 2.0) * 0.09;
         double a = (dir > 0 ? Pi : 0) - dir * (-0.55 + spread);
@@ -83,15 +125,9 @@ SvgWriter BirdGenerator::Generate(uint64_t seed, double density) {
     }
 
     svg.Comment("branch and leaves");
-    SceneParts::Stem(svg, {2, branchY + 40}, {Canvas - 2, branchY - 10}, 44, random.Uniform(-30, 30), bark);
-    int leaves = static_cast<int>(7 * density);
-    for (int k = 0; k < leaves; ++k) {
-        double x = 40 + (Canvas - 80) * (k + 0.5) / leaves;
-        double y = branchY + 40 - 50 * x / Canvas;
-        bool up = k % 2 == 0;
-        SceneParts::VeinedLeaf(svg, {x, y}, (up ? -Pi / 2 : Pi / 2) + random.Uniform(-0.8, 0.8),
-                               random.Uniform(120, 170), random.Uniform(22, 30), greens[0], greens[1]);
-    }
+    SceneParts::Stem(svg, {2, branchY + 40}, {Canvas - 2, branchY - 10}, 44, branchBend, bark);
+    for (const Leaf& leaf : leafList)
+        SceneParts::VeinedLeaf(svg, leaf.base, leaf.angle, leaf.length, leaf.width, greens[0], greens[1]);
 
     svg.Comment("feet");
     for (int k = 0; k < 2; ++k) {
@@ -125,12 +161,11 @@ SvgWriter BirdGenerator::Generate(uint64_t seed, double density) {
     CellFill coverts;
     coverts.pattern = CellPattern::Scales;
     coverts.angle = wingTilt + Pi / 2;
-    coverts.spacing = 50 / density;
+    coverts.spacing = 74 / density;
     coverts.colors = {back[1], back[0], back[1], back[2]};
     CellPatterns::Fill(svg, wingShape, coverts);
 
     svg.Comment("head");
-    Point headAt{X(170), body.y - 150};
     double headR = random.Uniform(92, 108);
     svg.Path(SvgWriter::Join({"M", SvgWriter::Coordinates({X(175 + headR * 0.8), headAt.y - 8}), " L",
                               SvgWriter::Coordinates({X(175 + headR + 90), headAt.y + 14}), " L",

@@ -125,6 +125,11 @@ void Dots(SvgWriter& svg, const Polygon& cell, const CellFill& fill, const Frame
             Point p = f.At(u, v);
             if (!CellPatterns::InsideConvex(cell, p) || EdgeDistance(cell, p) < r + 6)
                 continue;
+            bool clear = true;
+            for (const Polygon& a : fill.avoid)
+                clear = clear && !CellPatterns::InsideConvex(a, p) && EdgeDistance(a, p) >= r + 8;
+            if (!clear)
+                continue;
             svg.Circle(p, r, Pick(fill, row));
             if (r >= 20)
                 svg.Circle(p, r * 0.45, Pick(fill, row + 1));

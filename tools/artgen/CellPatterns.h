@@ -21,6 +21,9 @@ struct CellFill {
     double spacing = 50; // period of the pattern
     // At least two colours; patterns alternate colors[1..] over the cell colour colors[0].
     std::vector<std::string> colors;
+    // Convex areas that shapes painted later will cover: dots keep clear of them, so no sliver of
+    // a half-covered dot is left at their edges.
+    std::vector<Polygon> avoid;
 };
 
 class CellPatterns {

@@ -75,7 +75,7 @@ SvgWriter GardenGenerator::Generate(uint64_t seed, double density) {
         double turn = random.Uniform(0, Pi);
         for (int k = 0; k < n; ++k) {
             double a = turn + 2 * Pi * k / n;
-            double width = std::min(r * 0.9 * Pi / n * 1.3, r * 0.45);
+            double width = std::min(r * 0.9 * Pi / n * 1.15, r * 0.45);
             svg.Path(kind == 1 ? SceneParts::RoundPetalPath(head, a, r, width)
                                : SceneParts::LeafPath(head, a, r, width),
                      k % 2 == 0 || kind == 0 ? outer : inner);
@@ -89,7 +89,7 @@ SvgWriter GardenGenerator::Generate(uint64_t seed, double density) {
                     inner);
             }
         }
-        double centre = r * (kind == 3 ? 0.42 : 0.28);
+        double centre = r * (kind == 3 ? 0.42 : 0.34);
         if (kind == 3) {
             // Sunflower: a seed grid in the centre disc.
             CellFill seeds;
@@ -105,12 +105,14 @@ SvgWriter GardenGenerator::Generate(uint64_t seed, double density) {
         }
     }
     svg.Comment("grass");
+    // Blades side by side, their bases touching but never overlapping (overlaps leave slivers).
     int blades = static_cast<int>(22 * density);
+    double half = (Canvas - 4) / blades / 2;
     for (int b = 0; b < blades; ++b) {
         double x = 2 + (Canvas - 4) * (b + 0.5) / blades;
         double h = random.Uniform(50, 90);
         svg.PolygonShape(
-            {{x - 20, Canvas - 2}, {x + random.Uniform(-15, 15), Canvas - 2 - h}, {x + 20, Canvas - 2}},
+            {{x - half, Canvas - 2}, {x + random.Uniform(-15, 15), Canvas - 2 - h}, {x + half, Canvas - 2}},
             b % 2 == 0 ? greens[0] : greens[1]);
     }
     return svg;

@@ -71,7 +71,7 @@ bool Neighbours(const Polygon& cell, const Point& si, const Point& sj) {
 
 } // namespace
 
-SvgWriter GlassGenerator::Generate(uint64_t seed) {
+SvgWriter GlassGenerator::Generate(uint64_t seed, double density) {
     Random random(seed);
     double warmHue = random.Uniform(-20, 60);
     std::vector<std::string> warm = Palette::Make(random, 4, 50, warmHue, {});
@@ -81,7 +81,7 @@ SvgWriter GlassGenerator::Generate(uint64_t seed) {
     std::vector<std::string> frameColors = Palette::Make(random, 2, 40, warmHue + 90, used);
     int motif = random.Below(5);
 
-    int count = 70 + random.Below(30);
+    int count = static_cast<int>((70 + random.Below(30)) * density);
     std::vector<Point> sites;
     for (int i = 0; i < count; ++i)
         sites.push_back({random.Uniform(Lo + 10, Hi - 10), random.Uniform(Lo + 10, Hi - 10)});

@@ -11,7 +11,8 @@ namespace ArtGen {
 
 class GlassGenerator {
 public:
-    static SvgWriter Generate(uint64_t seed);
+    // density multiplies the number of panes (about 85 at 1).
+    static SvgWriter Generate(uint64_t seed, double density = 1);
 };
 
 } // namespace ArtGen

@@ -164,11 +164,12 @@ void HolidayGenerator::Eggs(SvgWriter& svg, uint64_t seed, double density) {
     svg.Rect(110, 620, 804, 44, wickerDark);
     svg.Comment("grass");
     int blades = static_cast<int>(26 * density);
+    double half = (Canvas - 4) / blades / 2;
     for (int b = 0; b < blades; ++b) {
         double bx = 2 + (Canvas - 4) * (b + 0.5) / blades;
-        svg.PolygonShape({{bx - 22, 1022},
+        svg.PolygonShape({{bx - half, 1022},
                           {bx + random.Uniform(-12, 12), 1022 - random.Uniform(60, 120)},
-                          {bx + 22, 1022}},
+                          {bx + half, 1022}},
                          greens[static_cast<size_t>(b) % 2]);
     }
 }
@@ -201,12 +202,18 @@ void HolidayGenerator::Pumpkins(SvgWriter& svg, uint64_t seed, double density) {
         double ry = r * 0.78;
         SceneParts::VeinedLeaf(svg, {c.x, c.y - ry + 10}, -Pi / 2 - 0.9, r * 0.8, r * 0.16, leaf[0], leaf[1]);
         svg.Rect(c.x - 14, c.y - ry - 40, 28, 60, stem);
-        int ribs = static_cast<int>(std::lround(5 + 2 * density));
-        // Ribs from the outside in: each an ellipse narrower than the last, so bands show.
-        for (int k = 0; k < ribs; ++k) {
-            double t = 1.0 - static_cast<double>(k) / ribs;
-            svg.Ellipse(c, r * t, ry, 0, orange[static_cast<size_t>(k) % 3]);
+        // Ribs: overlapping lobes side by side, the outer pairs first and a little shorter, so each
+        // shows as a lens from top to bottom without thin tips.
+        int pairs = static_cast<int>(std::lround(1 + density));
+        double lobe = r / (pairs + 0.6);
+        for (int k = pairs; k >= 1; --k) {
+            double offset = (r - lobe) * k / pairs;
+            double height = ry * (1.0 - 0.12 * k / pairs);
+            for (double side : {-1.0, 1.0})
+                svg.Ellipse({c.x + side * offset, c.y + ry - height}, lobe * 1.05, height, 0,
+                            orange[static_cast<size_t>(k) % 3]);
         }
+        svg.Ellipse(c, lobe * 1.1, ry, 0, orange[0]);
     }
     svg.Comment("vine");
     SceneParts::Stem(svg, {2, 960}, {1022, 940}, 18, -50, leaf[0]);

@@ -41,7 +41,7 @@ std::string Sector(Point c, double r0, double r1, double a0, double a1) {
 
 } // namespace
 
-SvgWriter MandalaGenerator::Generate(uint64_t seed) {
+SvgWriter MandalaGenerator::Generate(uint64_t seed, double density) {
     Random random(seed);
     std::vector<std::string> colors = Palette::Make(random, 10, random.Uniform(90, 200));
     auto color = [&](int i) -> const std::string& { return colors[static_cast<size_t>(i) % colors.size()]; };
@@ -70,7 +70,8 @@ SvgWriter MandalaGenerator::Generate(uint64_t seed) {
     for (int ring = 0; ring < rings; ++ring) {
         double outer = bounds[static_cast<size_t>(ring)];
         double below = bounds[static_cast<size_t>(ring) + 1];
-        int n = counts[std::min(ring, 3)][random.Below(3)];
+        int n =
+            std::max(4, static_cast<int>(std::lround(counts[std::min(ring, 3)][random.Below(3)] * density)));
         Motif motif = static_cast<Motif>(random.Below(5));
         if (ring == 0 && motif == Motif::Dots)
             motif = Motif::Pointed; // the outermost ring reads best with petals

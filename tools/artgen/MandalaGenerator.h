@@ -11,7 +11,8 @@ namespace ArtGen {
 
 class MandalaGenerator {
 public:
-    static SvgWriter Generate(uint64_t seed);
+    // density multiplies the number of motifs in every ring (1 keeps the classic counts).
+    static SvgWriter Generate(uint64_t seed, double density = 1);
 };
 
 } // namespace ArtGen

@@ -158,7 +158,7 @@ SvgWriter QuiltGenerator::Generate(uint64_t seed, double density) {
     SvgWriter svg;
     svg.Comment("border of sawtooth triangles");
     svg.Rect(2, 2, Canvas - 4, Canvas - 4, colors[1]);
-    int teeth = std::max(6, static_cast<int>(std::lround(inner / 76)));
+    int teeth = std::max(6, static_cast<int>(std::lround(inner / (n <= 3 ? 110 : 76))));
     double tooth = inner / teeth;
     for (int side = 0; side < 4; ++side) {
         for (int k = 0; k < teeth; ++k) {

@@ -50,7 +50,7 @@ void TilingGenerator::Blocks(SvgWriter& svg, Random& random, int layoutIndex) {
     svg.Comment("tumbling blocks");
     // Pointy-top hexagons: k half-widths across, n row steps of 1.5 s down; k ~ 1.73 n keeps the
     // hexagons within a few percent of regular.
-    const int layouts[][2] = {{7, 4}, {9, 5}, {11, 6}};
+    const int layouts[][2] = {{7, 4}, {8, 5}, {11, 6}};
     const auto& layout = layouts[layoutIndex];
     double hw = Span / layout[0];
     double s = Span / (1.5 * layout[1]);
@@ -82,7 +82,8 @@ void TilingGenerator::Blocks(SvgWriter& svg, Random& random, int layoutIndex) {
 void TilingGenerator::Quilt(SvgWriter& svg, Random& random, int layoutIndex) {
     svg.Comment("quilt of pinwheel and square-in-square blocks");
     std::vector<std::string> colors = Palette::Make(random, 8, random.Uniform(120, 240));
-    const int grid = 3 + layoutIndex;
+    const int grids[] = {2, 4, 5};
+    const int grid = grids[layoutIndex];
     double block = Span / grid;
     for (int by = 0; by < grid; ++by) {
         for (int bx = 0; bx < grid; ++bx) {

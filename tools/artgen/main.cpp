@@ -32,8 +32,8 @@ struct Kind {
 };
 
 const Kind Kinds[] = {
-    {"mandala", [](uint64_t seed, double) { return ArtGen::MandalaGenerator::Generate(seed); }},
-    {"glass", [](uint64_t seed, double) { return ArtGen::GlassGenerator::Generate(seed); }},
+    {"mandala", ArtGen::MandalaGenerator::Generate},
+    {"glass", ArtGen::GlassGenerator::Generate},
     {"tiling", [](uint64_t seed, double) { return ArtGen::TilingGenerator::Generate(seed); }},
     {"zentangle", ArtGen::ZentangleGenerator::Generate},
     {"lowpoly", ArtGen::LowPolyGenerator::Generate},

@@ -70,7 +70,7 @@ bool ContactSheet::WritePng(const std::string& path) const {
                 PictureRenderer::Draw(cr, *entry.level, x, cy, Cell, PictureRenderer::Style::Uncoloured);
                 PictureRenderer::Draw(cr, *entry.level, x + Cell + Gap, cy, Cell,
                                       PictureRenderer::Style::Coloured);
-                detail = Figures(*entry.level);
+                detail = Figures(*entry.level) + (entry.detail.empty() ? "" : ", " + entry.detail);
             } else {
                 cairo_set_source_rgb(cr, 0.85, 0.2, 0.25);
                 cairo_rectangle(cr, x, cy, pairWidth, Cell);

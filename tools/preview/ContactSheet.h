@@ -17,6 +17,8 @@ public:
         std::unique_ptr<Cobaltine::Tintwork::LevelFileData> level;
         std::string error;
         bool locked = false;
+        // The catalogue's level of detail ("easy", "medium", "detailed"), or empty.
+        std::string detail;
     };
     struct Category {
         std::string name;

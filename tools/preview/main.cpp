@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
                     level.is_object() ? level.value("levelFile", std::string()) : std::string();
                 bool locked = level.is_object() && level.value("locked", false);
                 auto loaded = LoadEntry(resources, levelFile, locked);
+                if (level.is_object() && level.contains("detail") && level["detail"].is_string())
+                    loaded.detail = level["detail"].get<std::string>();
                 ++pictures;
                 if (!loaded.level) {
                     ++failures;

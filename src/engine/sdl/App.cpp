@@ -358,6 +358,12 @@ void App::PushSystemEvent(SystemEvent event) {
     case SystemEvent::RenderDeviceReset:
         e.type = SDL_RENDER_DEVICE_RESET;
         break;
+    case SystemEvent::WindowHidden:
+    case SystemEvent::WindowShown:
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event == SystemEvent::WindowHidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+        e.window.windowID = window ? SDL_GetWindowID(window) : 0;
+        break;
     }
     SDL_PushEvent(&e);
 }

@@ -99,14 +99,17 @@ public:
     void PushKey(KeyCode key, bool down);
     // What the system tells a mobile app, through the same path (SDL_APP_* events).
     // RenderTargetsReset and RenderDeviceReset are what SDL's renderer sends when it lost the
-    // contents of its render targets or every texture.
+    // contents of its render targets or every texture. WindowHidden / WindowShown are what the
+    // desktop's window manager sends for a window hidden and shown again.
     enum class SystemEvent {
         EnterBackground,
         EnterForeground,
         LowMemory,
         Quit,
         RenderTargetsReset,
-        RenderDeviceReset
+        RenderDeviceReset,
+        WindowHidden,
+        WindowShown
     };
     void PushSystemEvent(SystemEvent event);
 

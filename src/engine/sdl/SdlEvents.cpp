@@ -161,9 +161,11 @@ void SdlEvents::Translate(const SDL_Event& e, Result& result) {
             result.exposed = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: // on the desktop a hidden window is what a background app is
             result.pause = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             result.resume = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -19,7 +19,7 @@ class SdlEvents {
 public:
     struct Result {
         bool quit = false;
-        bool pause = false;  // the app goes to the background (or the window is minimised)
+        bool pause = false;  // the app goes to the background (or the window is minimised or hidden)
         bool resume = false; // and comes back
         bool resized = false;
         bool exposed = false; // the window system lost the window's picture: draw it again

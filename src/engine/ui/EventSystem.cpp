@@ -8,7 +8,6 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace Engine {
 
@@ -51,12 +50,16 @@ GameObject* FindDragHandler(GameObject* start) {
     return nullptr;
 }
 
-void CollectLive(const GameObject& o, std::unordered_set<const GameObject*>& live) {
+// Clears every entry of targets that is not a live object of the tree at o: the entries found are
+// marked in found. A walk without allocation; targets holds the few objects presses point at.
+void MarkLive(const GameObject& o, const std::vector<GameObject**>& targets, std::vector<bool>& found) {
     if (o.IsDestroyed())
         return;
-    live.insert(&o);
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (*targets[i] == &o)
+            found[i] = true;
     for (auto& c : o.Children())
-        CollectLive(*c, live);
+        MarkLive(*c, targets, found);
 }
 } // namespace
 
@@ -141,20 +144,21 @@ PointerEventData EventSystem::MakeData(const Press& p) const {
 void EventSystem::ForgetDeadTargets() {
     if (presses.empty() || !HasObject())
         return;
-    std::unordered_set<const GameObject*> live;
+    // The targets may point at objects already freed, so they are never read: they are compared
+    // with the live objects of the scene. Few targets, one walk.
+    std::vector<GameObject**> targets;
+    for (auto& p : presses)
+        for (GameObject** t : {&p.hitObject, &p.downTarget, &p.upTarget, &p.clickTarget, &p.dragTarget})
+            if (*t)
+                targets.push_back(t);
+    if (targets.empty())
+        return;
+    std::vector<bool> found(targets.size(), false);
     for (auto& r : GetScene().Roots())
-        CollectLive(*r, live);
-    auto check = [&](GameObject*& o) {
-        if (o && !live.count(o))
-            o = nullptr;
-    };
-    for (auto& p : presses) {
-        check(p.hitObject);
-        check(p.downTarget);
-        check(p.upTarget);
-        check(p.clickTarget);
-        check(p.dragTarget);
-    }
+        MarkLive(*r, targets, found);
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (!found[i])
+            *targets[i] = nullptr;
 }
 
 void EventSystem::Process(const std::vector<PointerEvent>& events) {

@@ -11,6 +11,11 @@
 // connection after 100, "/huge" streams hugeBytes of a JSON-looking body without end of document.
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -122,12 +127,19 @@ private:
     std::thread thread;
 };
 
-// An address on which nothing listens: a port that was free a moment ago.
+// An address on which nothing listens: a port that was free a moment ago (bound, never listened
+// on, closed), so a connection is refused at once.
 inline std::string ClosedPortUrl(const std::string& path = "/") {
-    httplib::Server probe;
-    const int port = probe.bind_to_any_port("127.0.0.1");
-    probe.stop();
-    return "http://127.0.0.1:" + std::to_string(port) + path;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
 }
 
 } // namespace TestNet

@@ -55,3 +55,15 @@ TEST(Device, VibrationIsALogLineOnTheDesktop) {
     EXPECT_TRUE(cap.Contains(Cobaltine::LogLevel::Info,
                              "[Device] Vibrate 30 ms (no vibration motor on this device)"));
 }
+
+TEST_F(SystemEvents, AHiddenWindowPausesTheSceneAndShownAgainResumesIt) {
+    auto& probe = app.GetScene().CreateObject("probe").AddComponent<PauseProbe>();
+    ASSERT_TRUE(app.Step());
+    app.GetApp().PushSystemEvent(App::SystemEvent::WindowHidden);
+    ASSERT_TRUE(app.Step());
+    EXPECT_TRUE(app.GetScene().Paused());
+    app.GetApp().PushSystemEvent(App::SystemEvent::WindowShown);
+    ASSERT_TRUE(app.Step());
+    EXPECT_FALSE(app.GetScene().Paused());
+    EXPECT_EQ(probe.pauses, (std::vector<bool>{true, false}));
+}

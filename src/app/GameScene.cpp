@@ -1,0 +1,221 @@
+#include "app/GameScene.h"
+
+#include "app/AppMain.h"
+#include "common/Log.h"
+#include "common/components/InvokeOnMainThread.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/gfx/Text.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/sdl/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+#include "game/CurrencyManager.h"
+#include "game/CurrencyText.h"
+#include "game/GameCatalogue.h"
+#include "game/GameEventManager.h"
+#include "game/GameManager.h"
+#include "levels/LoadManager.h"
+#include "picture/PicturePreview.h"
+#include "save/SaveManager.h"
+#include "sound/SoundCatalogue.h"
+#include "sound/SoundManager.h"
+#include "ui/game/GameScreen.h"
+#include "ui/library/LibraryScreen.h"
+#include "ui/library/MainScreen.h"
+#include "ui/library/MainScreenSubNavButton.h"
+#include "ui/library/MyWorksScreen.h"
+#include "ui/library/SelectLevelPopup.h"
+#include "ui/popups/PopupManager.h"
+#include "ui/screens/ScreenBackButton.h"
+#include "ui/screens/ScreenManager.h"
+#include "ui/theme/Theme.h"
+#include "ui/theme/UiFactory.h"
+
+namespace Cobaltine::Tintwork {
+using namespace UiFactory;
+
+namespace {
+std::unique_ptr<LevelData>& PreparedLevel() {
+    static std::unique_ptr<LevelData> level;
+    return level;
+}
+
+// Clears the shared icon textures when the scene ends, before the renderer goes.
+class SceneResources : public Engine::Component {
+protected:
+    void OnDestroy() override { UiFactory::ClearIcons(); }
+};
+
+// Starts the preview's level once every screen is ready.
+class StartLevelOnFirstFrame : public Engine::Component {
+protected:
+    void OnUpdate() override {
+        if (done || !GameManager::Exists() || GameManager::Instance()->AllLevels().empty())
+            return;
+        done = true;
+        GameManager::Instance()->StartLevel(*GameManager::Instance()->AllLevels().front());
+    }
+
+private:
+    bool done = false;
+};
+
+Engine::Text& CounterPill(Engine::GameObject& bar, const char* name, const char* icon, RgbaColor iconColor,
+                          const char* currency, float x) {
+    Engine::GameObject& pill = Engine::UIObject::Create(name, bar);
+    Place(pill, {1, 0.5f}, {200, 88}, {x, 0});
+    Panel(pill, "background", Theme::Colors::Page(), 44);
+    Icon(pill, "icon", icon, iconColor, {0, 0.5f}, 60, {14, 0});
+    Engine::Text& amount = Label(pill, "amount", "0", Theme::TextBody, Theme::Colors::Ink());
+    Stretch(amount.Object(), {80, 0}, {-14, 0});
+    auto& text = pill.AddComponent<CurrencyText>(currency);
+    Engine::Text* label = &amount;
+    text.OnTextChanged().Add([label](const std::string& t) { label->SetText(t); });
+    return amount;
+}
+
+void BuildTopBar(Engine::GameObject& canvas) {
+    Engine::GameObject& bar = Engine::UIObject::Create("top_bar", canvas);
+    Engine::RectTransform& rect = Engine::UIObject::RectOf(bar);
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({0, Theme::TopBarHeight});
+    bar.AddComponent<Engine::UIImage>().SetColor(Theme::Colors::Surface());
+
+    Engine::Button& back = IconButton(bar, "back_button", "back", Theme::Colors::Page(), Theme::Colors::Ink(),
+                                      {0, 0.5f}, 104, {Theme::SpaceM, 0});
+    back.Object().AddConfigured<ScreenBackButton>(
+        [](ScreenBackButton& b) { b.fadeDuration = Theme::BackButtonFade; });
+    Engine::Text& title = Label(bar, "title", "Tintwork", Theme::TextTitle, Theme::Colors::Ink(),
+                                Engine::TextAnchor::MiddleLeft);
+    Stretch(title.Object(), {150, 0}, {-560, 0});
+
+    CounterPill(bar, "coins", "coin", Theme::Colors::Coin(), "coins", -354);
+    CounterPill(bar, "hints", "hint", Theme::Colors::Accent(), "hints", -140);
+    Engine::Button& settings = IconButton(bar, "settings_button", "settings", Theme::Colors::Page(),
+                                          Theme::Colors::Ink(), {1, 0.5f}, 104, {-Theme::SpaceS, 0});
+    Engine::UIObject::RectOf(settings.Object()).SetAnchoredPosition({-Theme::SpaceS, 0});
+    settings.OnClick().Add([] {
+        if (PopupManager::Exists() && PopupManager::Instance()->FindPopup("settings"))
+            PopupManager::Instance()->Show("settings");
+    });
+    // The title names the picture in play and the game elsewhere.
+    Engine::Text* titleText = &title;
+    if (ScreenManager* screens = ScreenManager::Instance())
+        screens->OnShowingScreen().Add([titleText](std::string screenId) {
+            LevelData* level = GameManager::Exists() ? GameManager::Instance()->ActiveLevelData() : nullptr;
+            titleText->SetText(screenId == GameScreen::ScreenId && level ? Theme::DisplayName(level->Id())
+                                                                         : std::string("Tintwork"));
+        });
+}
+
+struct Options {
+    GameCatalogue catalogue;
+    bool save = true;
+    bool startFirstLevel = false;
+};
+
+void BuildScene(Engine::Scene& scene, Options options) {
+    scene.CreateObject("scene_resources").AddComponent<SceneResources>();
+    scene.CreateObject("event_system").AddComponent<Engine::EventSystem>();
+    Engine::GameObject& managers = scene.CreateObject("managers");
+    if (options.save)
+        managers.AddConfigured<SaveManager>(
+            [](SaveManager& s) { s.autosaveDelay = GameScene::AutosaveDelay; });
+    managers.AddComponent<InvokeOnMainThread>();
+    managers.AddComponent<GameEventManager>();
+    managers.AddComponent<LoadManager>(GameScene::MaxLoadedLevels);
+    GameManager& game = managers.AddComponent<GameManager>(std::move(options.catalogue));
+    managers.AddComponent<CurrencyManager>(std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 3, {}}});
+    managers.AddComponent<SoundManager>(SoundCatalogue::Instance().LoadSoundInfos());
+
+    Engine::Canvas& canvas = Engine::UIObject::CreateCanvas(scene, "game_canvas");
+    canvas.SetReferenceResolution({Theme::ReferenceWidth, Theme::ReferenceHeight});
+    canvas.SetMatchWidthOrHeight(Theme::MatchWidthOrHeight);
+    Panel(canvas.Object(), "page", Theme::Colors::Page(), 0);
+
+    Engine::GameObject& screensLayer = Layer(canvas.Object(), "screens");
+    Stretch(screensLayer, {0, 0}, {0, -Theme::TopBarHeight});
+    MainScreen& main = MainScreen::Build(screensLayer);
+    LibraryScreen& library = LibraryScreen::Build(main.SubScreenArea());
+    MyWorksScreen& works = MyWorksScreen::Build(main.SubScreenArea());
+    Engine::GameObject& navLeft = Engine::UIObject::Create("library_nav", main.NavBar());
+    Engine::UIObject::RectOf(navLeft).SetAnchors({0, 0}, {0.5f, 1});
+    Engine::UIObject::RectOf(navLeft).SetSizeDelta({0, 0});
+    Engine::GameObject& navRight = Engine::UIObject::Create("my_works_nav", main.NavBar());
+    Engine::UIObject::RectOf(navRight).SetAnchors({0.5f, 0}, {1, 1});
+    Engine::UIObject::RectOf(navRight).SetSizeDelta({0, 0});
+    main.subScreens = {
+        {&library, &MainScreenSubNavButton::Build(navLeft, "library_button", "library", "Library")},
+        {&works, &MainScreenSubNavButton::Build(navRight, "my_works_button", "my_works", "My Works")}};
+    GameScreen& gameScreen = GameScreen::Build(screensLayer);
+
+    ScreenManager& screens = managers.AddConfigured<ScreenManager>([&](ScreenManager& s) {
+        s.homeScreenId = MainScreen::ScreenId;
+        s.screens = {&main, &gameScreen};
+        s.quitApp = [] { Engine::Device::Quit(); };
+    });
+    BuildTopBar(canvas.Object());
+
+    Engine::Canvas& popupCanvas = Engine::UIObject::CreateCanvas(scene, "popup_canvas");
+    popupCanvas.SetReferenceResolution({Theme::ReferenceWidth, Theme::ReferenceHeight});
+    popupCanvas.SetMatchWidthOrHeight(Theme::MatchWidthOrHeight);
+    popupCanvas.SetSortingOrder(10);
+    SelectLevelPopup& select = SelectLevelPopup::Build(popupCanvas.Object());
+    PopupManager& popups = managers.AddComponent<PopupManager>();
+    popups.AddPopup(SelectLevelPopup::PopupId, select);
+
+    GameNavigation navigation;
+    navigation.showScreen = [&screens](const std::string& id) { screens.Show(id); };
+    navigation.showPopup = [&popups](const std::string& id, const PopupValues& in,
+                                     PopupClosedHandler closed) { popups.Show(id, in, std::move(closed)); };
+    game.SetNavigation(std::move(navigation));
+    GameManager* gamePtr = &game;
+    screens.OnSwitchingScreens().Add(
+        [gamePtr](std::string from, std::string to) { gamePtr->OnSwitchingScreens(from, to); });
+    if (options.startFirstLevel && !game.AllLevels().empty()) {
+        // Active from the start (an export reads it before any frame); the start itself, with its
+        // screen switch, runs once the screens are ready.
+        game.SetActiveLevelData(game.AllLevels().front());
+        managers.AddComponent<StartLevelOnFirstFrame>();
+    }
+}
+} // namespace
+
+void GameScene::Build(Engine::Scene& scene) {
+    Options options;
+    if (auto catalogue = GameCatalogue::Load(CatalogueResource))
+        options.catalogue = std::move(*catalogue);
+    BuildScene(scene, std::move(options));
+}
+
+bool GameScene::PrepareLevel(const std::string& path) {
+    std::string error;
+    PreparedLevel() = PicturePreview::OpenLevel(path, error);
+    if (!PreparedLevel()) {
+        LogError("[LevelPreview] Cannot open " + path + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void GameScene::BuildPreview(Engine::Scene& scene) {
+    if (!PreparedLevel()) {
+        LogError("[LevelPreview] No level to preview; start with --level PATH.");
+        return;
+    }
+    Options options;
+    CategoryData category;
+    category.displayName = "Preview";
+    category.levels.push_back(std::move(PreparedLevel()));
+    options.catalogue.categories.push_back(std::move(category));
+    options.save = false;
+    options.startFirstLevel = true;
+    BuildScene(scene, std::move(options));
+}
+
+} // namespace Cobaltine::Tintwork

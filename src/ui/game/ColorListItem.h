@@ -1,0 +1,45 @@
+#pragma once
+// One palette colour in the game screen's palette row: a round swatch tinted with the colour, its
+// number, a selection ring and a finished mark. Items are pooled by the ColorList and reset by
+// Setup whenever they are reused. Data is unused (the colour index is Index()).
+//
+// States: available (number shown), selected (ring shown), finished (number hidden, check shown);
+// selected and finished can coexist.
+#include "common/Types.h"
+#include "engine/Routine.h"
+#include "ui/lists/ClickableListItem.h"
+
+namespace Engine {
+class GameObject;
+class Text;
+class UIImage;
+} // namespace Engine
+
+namespace Cobaltine::Tintwork {
+
+class ColorListItem : public ClickableListItem<int> {
+public:
+    // Seconds from SetCompleted to hiding coloringpallete.
+    static constexpr float CompletedHideDelay = 0.6f;
+
+    // --- configuration (set by Build) ---
+    Engine::UIImage* colorImage = nullptr;
+    Engine::Text* numberText = nullptr;
+    Engine::GameObject* completedObj = nullptr;
+    Engine::GameObject* selectedObj = nullptr;
+    Engine::GameObject* coloringpallete = nullptr;
+
+    // The item template: builds one item under parent and returns its object.
+    static Engine::GameObject& Build(Engine::GameObject& parent);
+
+    void Setup(RgbaColor color, int number);
+    void SetSelected(bool isSelected);
+    // Number hidden, mark shown, one vibration; coloringpallete hides 0.6 s later.
+    void SetCompleted();
+    bool IsCompleted() const;
+
+private:
+    Engine::Routine complet();
+};
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,349 @@
+#include "ui/game/GameScreen.h"
+
+#include "common/Log.h"
+#include "engine/GameObject.h"
+#include "engine/gfx/Text.h"
+#include "engine/gfx/Texture.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ClipMask.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIObject.h"
+#include "game/CurrencyManager.h"
+#include "game/GameEventManager.h"
+#include "game/GameManager.h"
+#include "picture/PictureArea.h"
+#include "picture/PictureScrollArea.h"
+#include "picture/SelectionPattern.h"
+#include "sound/SoundManager.h"
+#include "ui/UIAnimation.h"
+#include "ui/game/ColorList.h"
+#include "ui/game/ColorListItem.h"
+#include "ui/game/HintButton.h"
+#include "ui/screens/ScreenManager.h"
+#include "ui/theme/Theme.h"
+#include "ui/theme/UiFactory.h"
+
+namespace Cobaltine::Tintwork {
+using namespace UiFactory;
+
+namespace {
+// The content build makes every picture at most this many pixels a side; the pattern grows for a
+// larger one when it is loaded.
+constexpr int PatternSize = 1024;
+
+void SetFader(Engine::CanvasGroup* g, bool on, float alpha) {
+    g->SetInteractable(on);
+    g->SetBlocksRaycasts(on);
+    g->SetAlpha(alpha);
+}
+} // namespace
+
+GameScreen& GameScreen::Build(Engine::GameObject& parent) {
+    Engine::GameObject& root = Layer(parent, "game_screen");
+    auto& screen = root.AddConfigured<GameScreen>([](GameScreen& s) {
+        s.id = ScreenId;
+        s.showTransition.animate = true;
+        s.showTransition.animationType = TransitionInfo::Type::Fade;
+        s.showTransition.animationDuration = Theme::ScreenFade;
+        s.hideTransition = s.showTransition;
+    });
+    screen.selectionPattern = SelectionPattern::Create(PatternSize, PatternSize);
+
+    // --- the picture: under both layers, so the finished picture stays in view ---
+    Engine::GameObject& viewport = Layer(root, "picture_viewport");
+    Stretch(viewport, {0, Theme::PaletteHeight}, {0, 0});
+    viewport.AddComponent<Engine::Graphic>().SetColor(RgbaColor::Clear());
+    viewport.AddComponent<Engine::ClipMask>();
+    Engine::GameObject& content = Layer(viewport, "picture_content");
+    auto& surface = viewport.AddComponent<PictureScrollArea>();
+    surface.SetContent(&Engine::UIObject::RectOf(content));
+    surface.SetDelayTillDrag(0);
+    Engine::Texture* pattern = screen.selectionPattern.get();
+    screen.pictureArea = &viewport.AddConfigured<PictureArea>([&](PictureArea& a) {
+        a.pictureScrollArea = &surface;
+        a.edgePadding = Theme::SpaceL;
+        a.maxScale = 7; // a picture that fits at its own size zooms to 6x; small regions stay tappable
+        a.regionBackground = pattern;
+        a.borderSize = 3;
+        a.borderColor = Theme::Colors::Ink();
+        a.numberTextColor = RgbaColor::FromBytes(92, 86, 108);
+        a.maxNumberSize = 60;
+        a.minNumberSize = 8;
+        a.numberStartAppearing = 1;
+        a.numberEndAppearing = 0.5f;
+    });
+
+    // --- gameplay layer: palette, hint ---
+    Engine::GameObject& gameplay = Layer(root, "gameplay");
+    screen.gameplayUI = &gameplay.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& bar = Engine::UIObject::Create("palette_bar", gameplay);
+    Engine::RectTransform& barRect = Engine::UIObject::RectOf(bar);
+    barRect.SetAnchors({0, 0}, {1, 0});
+    barRect.SetPivot({0.5f, 0});
+    barRect.SetSizeDelta({0, Theme::PaletteHeight});
+    auto& barImage = bar.AddComponent<Engine::UIImage>();
+    barImage.SetColor(Theme::Colors::Surface());
+    auto& scroll = bar.AddComponent<Engine::ScrollRect>();
+    scroll.SetVertical(false);
+    scroll.SetHorizontal(true);
+    Engine::GameObject& paletteViewport = Layer(bar, "palette_viewport");
+    Stretch(paletteViewport, {Theme::SpaceS, 0}, {-Theme::SpaceS, 0});
+    paletteViewport.AddComponent<Engine::ClipMask>();
+    Engine::GameObject& items = Engine::UIObject::Create("palette_items", paletteViewport);
+    Engine::RectTransform& itemsRect = Engine::UIObject::RectOf(items);
+    itemsRect.SetAnchors({0, 0}, {0, 1});
+    itemsRect.SetPivot({0, 0.5f});
+    itemsRect.SetSizeDelta({0, 0});
+    auto& row = items.AddComponent<Engine::HorizontalLayoutGroup>();
+    row.SetSpacing(Theme::SpaceXS);
+    row.SetChildAlignment({0, 0.5f});
+    row.SetFitWidth(true);
+    row.SetChildControlWidth(false);
+    row.SetChildControlHeight(false);
+    row.SetChildForceExpandWidth(false);
+    row.SetChildForceExpandHeight(false);
+    row.SetPadding({Theme::SpaceS, Theme::SpaceS, 0, 0});
+    scroll.SetViewport(&Engine::UIObject::RectOf(paletteViewport));
+    scroll.SetContent(&itemsRect);
+    screen.colorList = &bar.AddConfigured<ColorList>([&](ColorList& list) {
+        list.colorListItemTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
+            return ColorListItem::Build(parent);
+        };
+        list.colorListContainer = &items;
+        list.coloringpallete = &bar;
+        list.scrollRect = &scroll;
+    });
+
+    Engine::Button& hint =
+        IconButton(gameplay, "hint_button", "hint", Theme::Colors::Accent(), Theme::Colors::OnAccent(),
+                   {1, 0}, 150, {-Theme::SpaceM, Theme::PaletteHeight + Theme::SpaceM});
+    screen.hintButton = &hint;
+    Engine::UIImage& badge = Panel(hint.Object(), "count_badge", Theme::Colors::Ink(), 0);
+    badge.SetShape(Engine::UIImage::Shape::Circle);
+    Place(badge.Object(), {1, 1}, {64, 64}, {8, 8});
+    auto& counter = hint.Object().AddComponent<HintButton>();
+    counter.hintAmountText = &Label(badge.Object(), "hint_amount", "0", Theme::TextSmall, RgbaColor::White());
+    hint.OnClick().Add([&screen] { screen.OnHintButtonClicked(); });
+
+    // --- loading indicator ---
+    Engine::Text& loading =
+        Label(root, "loading_indicator", "Loading", Theme::TextHeading, Theme::Colors::InkSoft());
+    screen.levelLoadingIndicator = &loading.Object();
+    loading.Object().SetActive(false);
+
+    // --- completion layer ---
+    Engine::GameObject& complete = Layer(root, "level_complete");
+    screen.levelCompleteUI = &complete.AddComponent<Engine::CanvasGroup>();
+    // The card takes the palette's place, so the finished picture above stays in full view.
+    Engine::GameObject& card = Engine::UIObject::Create("card", complete);
+    Engine::RectTransform& cardRect = Engine::UIObject::RectOf(card);
+    cardRect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    cardRect.SetPivot({0.5f, 0});
+    cardRect.SetSizeDelta({1020, Theme::PaletteHeight - 2 * Theme::SpaceS});
+    cardRect.SetAnchoredPosition({0, Theme::SpaceS});
+    auto& cardImage = card.AddComponent<Engine::UIImage>();
+    cardImage.SetColor(Theme::Colors::Surface());
+    cardImage.SetCornerRadius(Theme::RadiusL);
+    Engine::Text& title = Label(card, "title", "Finished!", Theme::TextTitle, Theme::Colors::Ink(),
+                                Engine::TextAnchor::MiddleLeft);
+    Place(title.Object(), {0, 1}, {560, 90}, {Theme::SpaceL, -Theme::SpaceS});
+    Engine::GameObject& awards = Engine::UIObject::Create("awards", card);
+    Place(awards, {0, 0}, {600, 90}, {Theme::SpaceL, Theme::SpaceS});
+    Engine::GameObject& coins = Engine::UIObject::Create("awarded_coins", awards);
+    Place(coins, {0, 0.5f}, {280, 90});
+    Icon(coins, "coin", "coin", Theme::Colors::Coin(), {0, 0.5f}, 68);
+    Engine::Text& coinsText = Label(coins, "amount", "+0", Theme::TextHeading, Theme::Colors::Ink(),
+                                    Engine::TextAnchor::MiddleLeft);
+    Stretch(coinsText.Object(), {84, 0}, {0, 0});
+    screen.awardedCoinsTextContainer = &coins;
+    screen.awardedCoinsAmountText = &coinsText;
+    Engine::GameObject& hints = Engine::UIObject::Create("awarded_hint", awards);
+    Place(hints, {1, 0.5f}, {300, 90});
+    Icon(hints, "hint", "hint", Theme::Colors::Accent(), {0, 0.5f}, 68);
+    Engine::Text& hintText = Label(hints, "amount", "+1 hint", Theme::TextHeading, Theme::Colors::Ink(),
+                                   Engine::TextAnchor::MiddleLeft);
+    Stretch(hintText.Object(), {84, 0}, {0, 0});
+    screen.awardedHintTextContainer = &hints;
+    screen.doneButton =
+        &TextButton(card, "done_button", "Done", Theme::Colors::Accent(), Theme::Colors::OnAccent(),
+                    {1, 0.5f}, {280, Theme::ButtonHeight}, {-Theme::SpaceL, 0});
+    screen.doneButton->OnClick().Add([] {
+        if (ScreenManager::Exists())
+            ScreenManager::Instance()->Back();
+    });
+    // Wired by the capture layer; hidden until then.
+    Engine::GameObject& share = Engine::UIObject::Create("share_buttons", card);
+    Place(share, {1, 0.5f}, {Theme::ButtonHeight, Theme::ButtonHeight},
+          {-Theme::SpaceL - 280 - Theme::SpaceS, 0});
+    screen.shareButtonsContainer = &share;
+    screen.saveButton = &IconButton(share, "save_button", "save", Theme::Colors::SurfaceDim(),
+                                    Theme::Colors::Ink(), {0.5f, 0.5f}, Theme::ButtonHeight);
+    screen.saveButton->Object().SetActive(false);
+
+    // --- notification banner ---
+    Engine::GameObject& note = Engine::UIObject::Create("notification", root);
+    Place(note, {0.5f, 1}, {900, 120}, {0, -Theme::SpaceM});
+    screen.notificationContainer = &note.AddComponent<Engine::CanvasGroup>();
+    screen.notificationContainer->SetAlpha(0);
+    screen.notificationContainer->SetBlocksRaycasts(false);
+    Panel(note, "background", Theme::Colors::Ink(), 60);
+    screen.notificationText = &Label(note, "text", "", Theme::TextBody, RgbaColor::White());
+    return screen;
+}
+
+void GameScreen::Initialize() {
+    Screen::Initialize();
+    if (GameEventManager* bus = GameEventManager::Instance()) {
+        loadingHandler =
+            bus->RegisterEventHandler(GameEventManager::LevelLoadingEvent,
+                                      [this](const std::string&, const EventData&) { OnLevelLoading(); });
+        loadFinishedHandler = bus->RegisterEventHandler(
+            GameEventManager::LevelLoadFinishedEvent,
+            [this](const std::string&, const EventData& data) { OnLevelLoadFinished(data); });
+    }
+    pictureArea->Initialize();
+    colorList->Initialize();
+    pictureArea->OnPixelClicked.Add([this](int x, int y) { OnPixelClicked(x, y); });
+    colorList->OnColorSelected().Add([this](int i) { OnColorSelected(i); });
+    gameplayUI->Object().SetActive(true);
+    levelCompleteUI->Object().SetActive(true);
+    // No native share plugin on this platform yet: the capture layer shows these when it exists.
+    shareButtonsContainer->SetActive(false);
+    ResetUI();
+}
+
+void GameScreen::OnDestroy() {
+    if (GameEventManager::Exists()) {
+        GameEventManager::Instance()->UnRegisterEventHandler(GameEventManager::LevelLoadingEvent,
+                                                             loadingHandler);
+        GameEventManager::Instance()->UnRegisterEventHandler(GameEventManager::LevelLoadFinishedEvent,
+                                                             loadFinishedHandler);
+    }
+    if (pictureArea)
+        pictureArea->Clear(); // the picture images reference the level's parsed file
+    Screen::OnDestroy();
+}
+
+void GameScreen::OnLevelLoading() {
+    levelLoadingIndicator->SetActive(true);
+    pictureArea->Clear();
+    colorList->Clear();
+    ResetUI();
+}
+
+void GameScreen::OnLevelLoadFinished(const EventData& data) {
+    levelLoadingIndicator->SetActive(false);
+    const bool* success = data.empty() ? nullptr : std::any_cast<bool>(&data[0]);
+    if (!success || !*success) {
+        pictureArea->Clear();
+        colorList->Clear();
+        ShowNotification(CannotOpenMessage);
+        return;
+    }
+    if (GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr)
+        if (LevelData* level = game->ActiveLevelData(); level && level->LevelFileData()) {
+            const LevelFileData& file = *level->LevelFileData();
+            Engine::Texture* before = selectionPattern.get();
+            SelectionPattern::EnsureCovers(selectionPattern, file.imageWidth, file.imageHeight);
+            if (selectionPattern.get() != before)
+                pictureArea->regionBackground = selectionPattern.get();
+        }
+    pictureArea->Setup(0);
+    colorList->Setup(0);
+    ResetUI();
+}
+
+void GameScreen::ResetUI() {
+    SetFader(gameplayUI, true, 1);
+    SetFader(levelCompleteUI, false, 0);
+}
+
+bool GameScreen::IsCompletedShown() const {
+    return levelCompleteUI->Interactable();
+}
+
+void GameScreen::OnColorSelected(int colorIndex) {
+    pictureArea->SetSelectedRegion(colorIndex);
+}
+
+void GameScreen::OnPixelClicked(int x, int y) {
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    if (!game || !game->ActiveLevelData())
+        return;
+    bool completed = false, hintAwarded = false, coinsAwarded = false;
+    if (!game->TryColorRegion(x, y, colorList->SelectedColorIndex(), completed, hintAwarded, coinsAwarded))
+        return;
+    colorList->CheckCompleted(colorList->SelectedColorIndex());
+    pictureArea->NotifyRegionColored();
+    if (completed) {
+        LevelCompleted(hintAwarded, coinsAwarded);
+        PlaySound("level-completed");
+    } else {
+        PlaySound("region-colored");
+    }
+}
+
+void GameScreen::LevelCompleted(bool hintAwarded, bool coinsAwarded) {
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    LevelData* level = game ? game->ActiveLevelData() : nullptr;
+    if (!level)
+        return;
+    LogInfo("[GameScreen] Finished " + level->Id());
+    pictureArea->NotifyLevelCompleted();
+    awardedHintTextContainer->SetActive(hintAwarded);
+    awardedCoinsTextContainer->SetActive(coinsAwarded);
+    if (coinsAwarded)
+        awardedCoinsAmountText->SetText("+" + std::to_string(level->CoinsToAward()));
+    for (auto [fader, to] : {std::pair{gameplayUI, 0.0f}, std::pair{levelCompleteUI, 1.0f}})
+        if (UIAnimation* fade = UIAnimation::Alpha(fader, to, CompletionFade)) {
+            fade->style = UIAnimation::Style::EaseOut;
+            fade->Play();
+        }
+    gameplayUI->SetInteractable(false);
+    gameplayUI->SetBlocksRaycasts(false);
+    levelCompleteUI->SetInteractable(true);
+    levelCompleteUI->SetBlocksRaycasts(true);
+    // The completion interstitial of the advertising layer is requested from here.
+}
+
+void GameScreen::OnHintButtonClicked() {
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    LevelData* level = game ? game->ActiveLevelData() : nullptr;
+    if (!level || !level->LevelFileData())
+        return;
+    const int i = level->GetSmallestUncoloredRegion(colorList->SelectedColorIndex());
+    if (i < 0)
+        return;
+    if (!CurrencyManager::Exists() || !CurrencyManager::Instance()->TrySpend("hints", 1))
+        return;
+    pictureArea->ZoomInOnRegion(level->LevelFileData()->regions[size_t(i)]);
+    PlaySound("hint-used");
+}
+
+void GameScreen::ShowNotification(const std::string& message) {
+    notificationText->SetText(message);
+    if (UIAnimation* fade = UIAnimation::Alpha(notificationContainer, 1, NotificationFade))
+        fade->Play();
+    StartRoutine(WaitThenHideNotification());
+}
+
+void GameScreen::HideNotification() {
+    if (UIAnimation* fade = UIAnimation::Alpha(notificationContainer, 0, NotificationFade))
+        fade->Play();
+}
+
+Engine::Routine GameScreen::WaitThenHideNotification() {
+    co_await Engine::WaitForSeconds(NotificationSeconds);
+    HideNotification();
+}
+
+void GameScreen::PlaySound(const char* id) {
+    if (SoundManager::Exists())
+        SoundManager::Instance()->Play(id);
+}
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,149 @@
+#include "ui/library/LibraryScreen.h"
+
+#include "engine/GameObject.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/ui/ClipMask.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIObject.h"
+#include "game/GameEventManager.h"
+#include "game/GameManager.h"
+#include "ui/library/CategoryListItem.h"
+#include "ui/library/LevelGrid.h"
+#include "ui/theme/Theme.h"
+#include "ui/theme/UiFactory.h"
+
+namespace Cobaltine::Tintwork {
+using namespace UiFactory;
+
+namespace {
+constexpr const char* LevelEvents[] = {
+    GameEventManager::LevelPlayedEvent, GameEventManager::LevelCompletedEvent,
+    GameEventManager::LevelProgressDeletedEvent, GameEventManager::LevelUnlockedEvent};
+}
+
+LibraryScreen& LibraryScreen::Build(Engine::GameObject& parent) {
+    Engine::GameObject& root = Layer(parent, "library_screen");
+    auto& screen = root.AddConfigured<LibraryScreen>([](LibraryScreen& s) {
+        s.id = ScreenId;
+        s.showTransition.animate = true;
+        s.showTransition.animationType = TransitionInfo::Type::Swipe;
+        s.showTransition.animationDuration = Theme::ScreenSwipe;
+        s.hideTransition = s.showTransition;
+    });
+    // Tabs: a horizontally scrolling row at the top.
+    Engine::GameObject& tabs = Engine::UIObject::Create("category_tabs", root);
+    Engine::RectTransform& tabsRect = Engine::UIObject::RectOf(tabs);
+    tabsRect.SetAnchors({0, 1}, {1, 1});
+    tabsRect.SetPivot({0.5f, 1});
+    tabsRect.SetSizeDelta({0, Theme::TabBarHeight});
+    tabs.AddComponent<Engine::UIImage>().SetColor(Theme::Colors::Page());
+    auto& tabScroll = tabs.AddComponent<Engine::ScrollRect>();
+    tabScroll.SetVertical(false);
+    tabScroll.SetHorizontal(true);
+    Engine::GameObject& tabViewport = Layer(tabs, "viewport");
+    tabViewport.AddComponent<Engine::ClipMask>();
+    Engine::GameObject& row = Engine::UIObject::Create("row", tabViewport);
+    Engine::RectTransform& rowRect = Engine::UIObject::RectOf(row);
+    rowRect.SetAnchors({0, 0}, {0, 1});
+    rowRect.SetPivot({0, 0.5f});
+    rowRect.SetSizeDelta({0, 0});
+    auto& layout = row.AddComponent<Engine::HorizontalLayoutGroup>();
+    layout.SetFitWidth(true);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+    layout.SetChildAlignment({0, 0.5f});
+    layout.SetPadding({Theme::SpaceS, Theme::SpaceS, 0, 0});
+    tabScroll.SetViewport(&Engine::UIObject::RectOf(tabViewport));
+    tabScroll.SetContent(&rowRect);
+    screen.categoryListContainer = &row;
+    screen.grid = std::make_unique<LevelGrid>(root, Vec2{0, 0}, Vec2{0, -Theme::TabBarHeight});
+    return screen;
+}
+
+void LibraryScreen::Initialize() {
+    Screen::Initialize();
+    activeCategoryListItems.clear();
+    categoryListItemPool = std::make_unique<ObjectPool>(
+        [](Engine::GameObject& p) -> Engine::GameObject& { return CategoryListItem::Build(p); }, 1,
+        *categoryListContainer, ObjectPool::PoolBehaviour::DeactivateObject);
+    SetupCategoryList();
+    SetupLibraryList();
+    if (GameEventManager* bus = GameEventManager::Instance())
+        for (const char* eventId : LevelEvents)
+            handlers.push_back(bus->RegisterEventHandler(
+                eventId, [this](const std::string&, const EventData&) { grid->Refresh(); }));
+}
+
+void LibraryScreen::OnDestroy() {
+    if (GameEventManager::Exists())
+        for (size_t i = 0; i < handlers.size() && i < std::size(LevelEvents); ++i)
+            GameEventManager::Instance()->UnRegisterEventHandler(LevelEvents[i], handlers[i]);
+    handlers.clear();
+}
+
+void LibraryScreen::SetupCategoryList() {
+    categoryListItemPool->ReturnAllObjectsToPool();
+    activeCategoryListItems.clear();
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    const size_t categories = game ? game->Categories().size() : 0;
+    for (size_t i = 0; i <= categories; ++i) {
+        CategoryListItem* tab = categoryListItemPool->GetObject<CategoryListItem>(*categoryListContainer);
+        if (!tab)
+            break;
+        tab->Object().SetAsLastSibling();
+        activeCategoryListItems.push_back(tab);
+        const std::string title = i == 0 ? AllTabText : game->Categories()[i - 1].displayName;
+        tab->Setup(title);
+        tab->Object().SetName("tab_" + title); // scripts and tests find a tab by its title
+        tab->SetSelected(false);
+        tab->SetIndex(int(i));
+        tab->SetOnListItemClicked([this](int index, const int&) { OnCategoryListItemSelected(index); });
+    }
+    if (auto* layout = categoryListContainer->GetComponent<Engine::LayoutGroup>())
+        layout->Rebuild();
+    activeCategoryIndex = -1;
+    SetCategoryListItemSelected(0);
+}
+
+void LibraryScreen::SetCategoryListItemSelected(int index) {
+    const int count = int(activeCategoryListItems.size());
+    if (activeCategoryIndex >= 0 && activeCategoryIndex < count)
+        activeCategoryListItems[size_t(activeCategoryIndex)]->SetSelected(false);
+    if (index >= 0 && index < count) {
+        activeCategoryListItems[size_t(index)]->SetSelected(true);
+        activeCategoryIndex = index;
+    }
+}
+
+void LibraryScreen::OnCategoryListItemSelected(int index) {
+    if (index == activeCategoryIndex)
+        return;
+    SetCategoryListItemSelected(index);
+    SetupLibraryList();
+}
+
+void LibraryScreen::SetupLibraryList() {
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    if (!game || activeCategoryIndex < 0 || size_t(activeCategoryIndex) > game->Categories().size())
+        return;
+    if (activeCategoryIndex == 0) {
+        grid->SetLevels(game->AllLevels());
+        return;
+    }
+    grid->SetLevels(game->CategoryLevels(size_t(activeCategoryIndex - 1)));
+}
+
+void LibraryScreen::OnShowing() {
+    grid->Refresh();
+}
+
+void LibraryScreen::OnUpdate() {
+    Screen::OnUpdate();
+    grid->FollowWidth();
+}
+
+} // namespace Cobaltine::Tintwork

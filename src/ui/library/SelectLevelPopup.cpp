@@ -1,0 +1,173 @@
+#include "ui/library/SelectLevelPopup.h"
+
+#include "engine/GameObject.h"
+#include "engine/gfx/Text.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+#include "game/GameManager.h"
+#include "levels/LoadManager.h"
+#include "picture/PictureCreator.h"
+#include "ui/theme/Theme.h"
+#include "ui/theme/UiFactory.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Cobaltine::Tintwork {
+using namespace UiFactory;
+
+SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
+    Engine::GameObject& root = Layer(parent, "select_level_popup");
+    Popup::AddDimmedBackdrop(root);
+    Engine::GameObject& panel = Engine::UIObject::Create("panel", root);
+    Place(panel, {0.5f, 0.5f}, {900, 1000});
+    auto& panelImage = panel.AddComponent<Engine::UIImage>();
+    panelImage.SetColor(Theme::Colors::Surface());
+    panelImage.SetCornerRadius(Theme::RadiusL);
+    auto& popup = root.AddConfigured<SelectLevelPopup>([&](SelectLevelPopup& p) {
+        p.animType = AnimType::Zoom;
+        p.animDuration = Theme::PopupAnim;
+        p.animContainer = &Engine::UIObject::RectOf(panel);
+    });
+
+    Engine::Button& close = IconButton(panel, "close_button", "back", Theme::Colors::SurfaceDim(),
+                                       Theme::Colors::Ink(), {0, 1}, 100, {Theme::SpaceM, -Theme::SpaceM});
+    close.OnClick().Add([&popup] { popup.Hide(true); });
+    popup.titleText = &Label(panel, "title", "", Theme::TextHeading, Theme::Colors::Ink());
+    Place(popup.titleText->Object(), {0.5f, 1}, {600, 100}, {0, -Theme::SpaceM});
+
+    Engine::GameObject& frame = Engine::UIObject::Create("picture_frame", panel);
+    Place(frame, {0.5f, 1}, {popup.containerSize, popup.containerSize}, {0, -150});
+    popup.pictureContainer = &Engine::UIObject::RectOf(frame);
+    Engine::UIImage& frameImage = Panel(frame, "background", Theme::Colors::SurfaceDim(), Theme::RadiusS);
+    Stretch(frameImage.Object(), {-Theme::SpaceS, -Theme::SpaceS}, {Theme::SpaceS, Theme::SpaceS});
+    Engine::GameObject& picture = Engine::UIObject::Create("picture", frame);
+    Place(picture, {0.5f, 0.5f}, {100, 100});
+    popup.pictureCreator = &picture.AddComponent<PictureCreator>();
+    popup.loadingIndicator =
+        &Label(frame, "loading", "Loading", Theme::TextBody, Theme::Colors::InkSoft()).Object();
+
+    // Buttons: one row of up to three actions under the picture.
+    const float y = Theme::SpaceL + Theme::ButtonHeight / 2;
+    auto action = [&](const char* name, const char* text, RgbaColor fill, RgbaColor ink, float x,
+                      const char* actionId) -> Engine::GameObject& {
+        Engine::Button& b =
+            TextButton(panel, name, text, fill, ink, {0.5f, 0}, {260, Theme::ButtonHeight}, {x, y});
+        Engine::UIObject::RectOf(b.Object()).SetPivot({0.5f, 0.5f});
+        const std::string a = actionId;
+        b.OnClick().Add([&popup, a] { popup.HideWithAction(a); });
+        return b.Object();
+    };
+    popup.deleteButton = &action("delete_button", "Delete", Theme::Colors::SurfaceDim(),
+                                 Theme::Colors::Danger(), -285, "delete");
+    popup.restartButton =
+        &action("restart_button", "Restart", Theme::Colors::SurfaceDim(), Theme::Colors::Ink(), 0, "restart");
+    popup.continueButton = &action("continue_button", "Continue", Theme::Colors::Accent(),
+                                   Theme::Colors::OnAccent(), 285, "continue");
+    Engine::GameObject& unlock =
+        action("unlock_button", "", Theme::Colors::Accent(), Theme::Colors::OnAccent(), 0, "unlock");
+    Engine::UIObject::RectOf(unlock).SetSizeDelta({420, Theme::ButtonHeight});
+    Icon(unlock, "coin", "coin", Theme::Colors::Coin(), {0, 0.5f}, 70, {Theme::SpaceM, 0});
+    popup.unlockAmountText = &Label(unlock, "price", "0", Theme::TextBody, Theme::Colors::OnAccent());
+    Stretch(popup.unlockAmountText->Object(), {90, 0}, {-Theme::SpaceM, 0});
+    popup.unlockButton = &unlock;
+    popup.unlockButtonAds = &action("unlock_ads_button", "Watch to play", Theme::Colors::SurfaceDim(),
+                                    Theme::Colors::Ink(), 0, "unlockAds");
+    Engine::UIObject::RectOf(*popup.unlockButtonAds)
+        .SetAnchoredPosition({0, y + Theme::ButtonHeight + Theme::SpaceS});
+    return popup;
+}
+
+void SelectLevelPopup::FitFrame(float size, float w, float h, Vec2& frame, float& scale) {
+    float fx = 1, fy = 1;
+    if (w > h)
+        fy = h / w;
+    else if (w < h)
+        fx = w / h;
+    frame = {size * fx, size * fy};
+    scale = std::min({frame.x / w, frame.y / h, 1.0f});
+}
+
+void SelectLevelPopup::OnShowing(const PopupData& inData) {
+    LevelData* const* level = inData.size() > 0 ? std::any_cast<LevelData*>(&inData[0]) : nullptr;
+    const bool* lockedValue = inData.size() > 1 ? std::any_cast<bool>(&inData[1]) : nullptr;
+    levelData = level ? *level : nullptr;
+    if (!levelData)
+        return;
+    const bool locked = lockedValue && *lockedValue;
+    bool completed = false, playing = false;
+    if (!locked) {
+        completed = levelData->LevelSaveData()->isCompleted;
+        playing =
+            !completed && GameManager::Exists() && GameManager::Instance()->IsLevelPlaying(levelData->Id());
+    }
+    continueButton->SetActive(playing);
+    deleteButton->SetActive(completed || playing);
+    restartButton->SetActive(completed || playing);
+    unlockButton->SetActive(locked);
+    unlockButtonAds->SetActive(locked && offerUnlockByAd);
+    if (locked)
+        unlockAmountText->SetText(std::to_string(levelData->CoinsToUnlock()));
+    // The visible actions of the lower row, evenly spread (the ad button sits above it).
+    std::vector<Engine::GameObject*> row;
+    for (Engine::GameObject* b : {deleteButton, restartButton, continueButton, unlockButton})
+        if (b->ActiveSelf())
+            row.push_back(b);
+    const float gap = 285;
+    for (size_t i = 0; i < row.size(); ++i) {
+        Engine::RectTransform& r = Engine::UIObject::RectOf(*row[i]);
+        r.SetAnchoredPosition({(float(i) - float(row.size() - 1) / 2) * gap, r.AnchoredPosition().y});
+    }
+    titleText->SetText(Theme::DisplayName(levelData->Id()));
+    SetThumbnaiImage();
+}
+
+void SelectLevelPopup::SetThumbnaiImage() {
+    LevelData* level = levelData;
+    loadId = LoadManager::Exists()
+                 ? LoadManager::Instance()->LoadLevel(
+                       *levelData, [this, level](LevelData&, bool ok) { OnLoadManagerFinished(*level, ok); })
+                 : -1;
+    if (loadId != 0) {
+        isLoading = loadId > 0;
+        loadingIndicator->SetActive(isLoading);
+    } else {
+        SetupImages();
+        loadingIndicator->SetActive(false);
+    }
+}
+
+void SelectLevelPopup::SetupImages() {
+    const LevelFileData* file = levelData ? levelData->LevelFileData() : nullptr;
+    if (!file)
+        return;
+    const float w = float(file->imageWidth), h = float(file->imageHeight);
+    Vec2 frame;
+    float scale = 1;
+    FitFrame(containerSize, w, h, frame, scale);
+    pictureContainer->SetSizeDelta(frame);
+    Engine::RectTransform* rect = pictureCreator->RectT();
+    rect->SetSizeDelta({w, h});
+    rect->SetLocalScale({scale, scale, 1});
+    pictureCreator->Setup(levelData, nullptr);
+}
+
+void SelectLevelPopup::OnLoadManagerFinished(LevelData& level, bool success) {
+    isLoading = false;
+    loadingIndicator->SetActive(false);
+    if (success && &level == levelData)
+        SetupImages();
+}
+
+void SelectLevelPopup::OnHiding(bool cancelled) {
+    Popup::OnHiding(cancelled);
+    if (isLoading) {
+        isLoading = false;
+        if (LoadManager::Exists() && levelData)
+            LoadManager::Instance()->Cancel(levelData->Id(), loadId);
+    }
+}
+
+} // namespace Cobaltine::Tintwork

@@ -1,0 +1,67 @@
+#pragma once
+// The popup "level_selected": opened by the game manager for a locked or started picture, it shows
+// the picture in its current state and the buttons that make sense for it; every button closes it
+// with an action the game manager carries out: "continue", "restart", "delete", "unlock" (with
+// coins, price shown) and "unlockAds" (a rewarded advertisement; the advertising layer shows that
+// button when it exists, UnlockAdsButton()).
+//
+// Input values: [LevelData*, bool locked]. The picture is loaded through the load manager; closing
+// while it loads withdraws the request. Main thread only.
+#include "ui/popups/Popup.h"
+
+#include <cstdint>
+
+namespace Engine {
+class Button;
+class GameObject;
+class RectTransform;
+class Text;
+} // namespace Engine
+
+namespace Cobaltine::Tintwork {
+
+class LevelData;
+class PictureCreator;
+
+class SelectLevelPopup : public Popup {
+public:
+    static constexpr const char* PopupId = "level_selected";
+
+    // --- configuration (set by Build) ---
+    Engine::RectTransform* pictureContainer = nullptr;
+    PictureCreator* pictureCreator = nullptr;
+    Engine::GameObject* loadingIndicator = nullptr;
+    float containerSize = 600; // canvas units: the longer side of the picture frame
+    Engine::GameObject* continueButton = nullptr;
+    Engine::GameObject* deleteButton = nullptr;
+    Engine::GameObject* restartButton = nullptr;
+    Engine::GameObject* unlockButton = nullptr;
+    Engine::GameObject* unlockButtonAds = nullptr;
+    Engine::Text* unlockAmountText = nullptr;
+    Engine::Text* titleText = nullptr;
+    // Whether the advertising layer offers the unlock by advertisement (shows unlockButtonAds for
+    // locked levels); off until it does.
+    bool offerUnlockByAd = false;
+
+    // The popup stretched over parent (the popup canvas), registered by the caller.
+    static SelectLevelPopup& Build(Engine::GameObject& parent);
+
+    void OnShowing(const PopupData& inData) override;
+    void OnHiding(bool cancelled) override;
+
+    LevelData* Level() const { return levelData; }
+    bool IsLoading() const { return isLoading; }
+    // The frame size and picture scale for a picture of w x h pixels in a square of containerSize.
+    static void FitFrame(float containerSize, float w, float h, Vec2& frame, float& scale);
+
+private:
+    void SetThumbnaiImage();
+    void SetupImages();
+    void OnLoadManagerFinished(LevelData& level, bool success);
+
+    LevelData* levelData = nullptr;
+    int32_t loadId = 0;
+    bool isLoading = false;
+};
+
+} // namespace Cobaltine::Tintwork
