@@ -131,11 +131,15 @@ SDL_Texture* SdlRenderer::Prepare(Texture& t) {
         int pitch = px.Width() * 4;
         Image padded;
         if (h->padded) {
-            padded = Image(px.Width() + 1, px.Height() + 1);
-            for (int y = 0; y <= px.Height(); ++y)
-                for (int x = 0; x <= px.Width(); ++x)
-                    padded.SetPixel(x, y,
-                                    px.GetPixel(std::min(x, px.Width() - 1), std::min(y, px.Height() - 1)));
+            // Row by row: each row, then its last texel again; the last row twice.
+            const int w = px.Width(), hgt = px.Height();
+            padded = Image(w + 1, hgt + 1);
+            for (int y = 0; y <= hgt; ++y) {
+                const Rgba8* from = px.Data() + size_t(std::min(y, hgt - 1)) * size_t(w);
+                Rgba8* to = padded.Data() + size_t(y) * size_t(w + 1);
+                std::copy_n(from, w, to);
+                to[w] = from[w - 1];
+            }
             data = padded.Data();
             pitch = padded.Width() * 4;
         }
