@@ -20,6 +20,9 @@ struct CompileOptions {
     // neighbour or the outline. Three pixels is about the smallest region a finger can hit once the
     // picture is zoomed in.
     float minRadius = 3.0f;
+    // Regions too thin to see at the fitted zoom (SliverRule) are merged like those too small to
+    // tap; set to keep them.
+    bool keepSlivers = false;
     OutlineMode outline = OutlineMode::Auto;
     uint32_t outlineColor = 0; // 0xRRGGBB, used with OutlineMode::Given
     // Colours of the art closer than this are one palette class (and one region where they touch):

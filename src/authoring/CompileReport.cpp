@@ -2,6 +2,7 @@
 
 #include "authoring/ColorClassifier.h"
 #include "authoring/NumberPlacer.h"
+#include "authoring/SliverRule.h"
 #include "levels/LevelFileWriter.h"
 #include "levels/PaletteSpacing.h"
 
@@ -164,6 +165,9 @@ std::string CompileReport::Format(const QualityFigures& f, const CompiledLevel& 
     add("file size         %lld bytes", (long long)f.fileBytes);
     add("small areas       %d merged into neighbours (%lld px), %d made outline, %d dropped after tracing",
         f.mergedSegments, (long long)f.mergedPixels, f.segmentsToOutline, f.droppedRegions);
+    add("slivers           %d merges of areas too thin to see at the fitted zoom (under %.1f px wide)",
+        level.regions.sliversMerged,
+        SliverRule::WidthFor(std::max(level.level.imageWidth, level.level.imageHeight)));
     add("edge blends       %lld px", (long long)f.blendedPixels);
     add("transparent       %d regions not to be coloured", level.transparentRegions);
     add("merged colours    %d (closer than delta E %.0f)", level.mergedColors,

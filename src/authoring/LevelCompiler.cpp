@@ -138,7 +138,7 @@ std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& im
     out.classes = std::move(*classes);
     clock.Lap("palette");
 
-    out.regions = RegionSegmenter::Build(out.classes, options.minRadius + RadiusMargin);
+    out.regions = RegionSegmenter::Build(out.classes, options.minRadius + RadiusMargin, options.keepSlivers);
     if (out.regions.segments.empty())
         return Fail("the picture has no region large enough to colour", error);
     clock.Lap("regions");

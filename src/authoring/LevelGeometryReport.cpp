@@ -2,6 +2,7 @@
 
 #include "authoring/GeosContext.h"
 #include "authoring/NumberPlacer.h"
+#include "authoring/SliverRule.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,12 +73,15 @@ LevelGeometryFigures LevelGeometryReport::Measure(const Cobaltine::Tintwork::Lev
         }
         if (radius < minRadius)
             ++f.regionsBelowTappable;
+        else if (SliverRule::IsSliver(radius, area, std::max(level.imageWidth, level.imageHeight)))
+            f.slivers.push_back({region.id, region.numberX, region.numberY, 2 * radius, area});
         if (first || radius < f.smallestRadius) {
             f.smallestRadius = radius;
             f.smallestRegion = region.id;
             first = false;
         }
     }
+    f.sliverWidth = SliverRule::WidthFor(std::max(level.imageWidth, level.imageHeight));
     const double picture = double(level.imageWidth) * double(level.imageHeight);
     f.pictureCovered = picture > 0 ? covered / picture : 0;
     return f;
@@ -97,6 +101,11 @@ std::string LevelGeometryReport::Format(const LevelGeometryFigures& f, double mi
         minRadius);
     add("below tappable    %d", f.regionsBelowTappable);
     add("numbers outside   %d", f.numbersOutside);
+    add("slivers           %zu (thinner than %.1f px and at least %.0f times as long)", f.slivers.size(),
+        f.sliverWidth, SliverRule::Elongation);
+    for (const SliverRegion& sl : f.slivers)
+        add("  sliver region %d at (%d, %d): %.1f px wide, %.0f square px", sl.region, sl.numberX, sl.numberY,
+            sl.width, sl.area);
     add("picture covered   %.2f%%", f.pictureCovered * 100);
     add("vertices          %lld", (long long)f.vertices);
     add("triangles         %lld", (long long)f.triangles);

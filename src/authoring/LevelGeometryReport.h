@@ -7,8 +7,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Authoring {
+
+// A colourable region too thin to see at the fitted zoom (SliverRule).
+struct SliverRegion {
+    int region = -1;
+    int numberX = 0, numberY = 0; // picture pixels, origin bottom-left
+    double width = 0;             // twice the inscribed radius, pixels
+    double area = 0;              // square pixels
+};
 
 struct LevelGeometryFigures {
     int regions = 0;
@@ -22,6 +31,8 @@ struct LevelGeometryFigures {
     int64_t triangles = 0;
     int64_t fileBytes = 0;
     double pictureCovered = 0; // triangle area over picture area
+    std::vector<SliverRegion> slivers;
+    double sliverWidth = 0; // the thin width of this picture's size
 };
 
 class LevelGeometryReport {

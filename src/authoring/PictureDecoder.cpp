@@ -66,7 +66,7 @@ PictureDecoder::Format PictureDecoder::Detect(const uint8_t* data, size_t size) 
 }
 
 std::optional<Engine::Image> PictureDecoder::Decode(const uint8_t* data, size_t size, int longestSide,
-                                                    std::string& error) {
+                                                    std::string& error, DrawingFrame* frame) {
     if (longestSide < 0 || longestSide > InputLimits::MaxLevelSize) {
         error =
             "the level size must be between 1 and " + std::to_string(InputLimits::MaxLevelSize) + " pixels";
@@ -74,9 +74,10 @@ std::optional<Engine::Image> PictureDecoder::Decode(const uint8_t* data, size_t 
     }
     switch (Detect(data, size)) {
     case Format::Png:
-        return DecodePng(data, size, longestSide, error);
+        return DecodePng(data, size, longestSide, error, frame);
     case Format::Svg:
-        return RenderSvg(std::string_view(reinterpret_cast<const char*>(data), size), longestSide, error);
+        return RenderSvg(std::string_view(reinterpret_cast<const char*>(data), size), longestSide, error,
+                         frame);
     case Format::Unknown:
         break;
     }
@@ -85,7 +86,7 @@ std::optional<Engine::Image> PictureDecoder::Decode(const uint8_t* data, size_t 
 }
 
 std::optional<Engine::Image> PictureDecoder::DecodePng(const uint8_t* data, size_t size, int longestSide,
-                                                       std::string& error) {
+                                                       std::string& error, DrawingFrame* frame) {
     // The header holds the size: check it before libpng allocates anything for the pixels.
     if (size >= 24) {
         const auto be32 = [&](size_t at) {
@@ -106,6 +107,8 @@ std::optional<Engine::Image> PictureDecoder::DecodePng(const uint8_t* data, size
         error = "cannot read the PNG picture: " + why;
         return std::nullopt;
     }
+    if (frame)
+        *frame = {0, 0, double(image->Width()), double(image->Height())};
     if (longestSide > 0) {
         int w, h;
         ImageResampler::FitSize(image->Width(), image->Height(), longestSide, w, h);
@@ -115,7 +118,7 @@ std::optional<Engine::Image> PictureDecoder::DecodePng(const uint8_t* data, size
 }
 
 std::optional<Engine::Image> PictureDecoder::RenderSvg(std::string_view text, int longestSide,
-                                                       std::string& error) {
+                                                       std::string& error, DrawingFrame* frame) {
     if (text.size() > InputLimits::MaxSvgBytes) {
         error = "the SVG file is larger than " + std::to_string(InputLimits::MaxSvgBytes >> 20) + " MB";
         return std::nullopt;
@@ -145,11 +148,11 @@ std::optional<Engine::Image> PictureDecoder::RenderSvg(std::string_view text, in
     }
 
     double width = 0, height = 0;
+    gboolean hasViewBox = FALSE;
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle.get(), nullptr, nullptr, nullptr, nullptr, &hasViewBox,
+                                         &viewBox);
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height)) {
-        gboolean hasViewBox = FALSE;
-        RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle.get(), nullptr, nullptr, nullptr, nullptr, &hasViewBox,
-                                             &viewBox);
         if (!hasViewBox) {
             error = "the SVG picture has neither an absolute width and height nor a viewBox";
             return std::nullopt;
@@ -188,6 +191,9 @@ std::optional<Engine::Image> PictureDecoder::RenderSvg(std::string_view text, in
         }
     }
     cairo_surface_flush(surface.get());
+    if (frame)
+        *frame = hasViewBox ? DrawingFrame{viewBox.x, viewBox.y, viewBox.width, viewBox.height}
+                            : DrawingFrame{0, 0, width, height};
     Engine::Image image(w, h);
     const unsigned char* base = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());

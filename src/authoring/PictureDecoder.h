@@ -13,17 +13,26 @@
 
 namespace Authoring {
 
+// The part of the drawing a decoded image shows, in the drawing's own units (an SVG's viewBox
+// user units, or a PNG's pixels), origin top-left: image pixel (x, row) covers
+// [x0 + x * width / imageWidth, ...] from there.
+struct DrawingFrame {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
 class PictureDecoder {
 public:
     enum class Format { Png, Svg, Unknown };
 
     static Format Detect(const uint8_t* data, size_t size);
     // size: longest side of the result; 0 keeps the picture's own size. On failure error says why.
+    // frame, when given, receives the part of the drawing the image shows.
     static std::optional<Engine::Image> Decode(const uint8_t* data, size_t size, int longestSide,
-                                               std::string& error);
+                                               std::string& error, DrawingFrame* frame = nullptr);
     static std::optional<Engine::Image> DecodePng(const uint8_t* data, size_t size, int longestSide,
-                                                  std::string& error);
-    static std::optional<Engine::Image> RenderSvg(std::string_view text, int longestSide, std::string& error);
+                                                  std::string& error, DrawingFrame* frame = nullptr);
+    static std::optional<Engine::Image> RenderSvg(std::string_view text, int longestSide, std::string& error,
+                                                  DrawingFrame* frame = nullptr);
 };
 
 } // namespace Authoring

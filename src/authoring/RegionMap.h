@@ -30,6 +30,8 @@ struct RegionMap {
     int mergedSegments = 0;
     int64_t mergedPixels = 0;
     int segmentsToOutline = 0;
+    // Of the merged or outlined areas, those that were slivers (wide enough to tap, too thin to see).
+    int sliversMerged = 0;
 };
 
 } // namespace Authoring

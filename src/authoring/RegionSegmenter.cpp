@@ -2,9 +2,11 @@
 
 #include "authoring/ColorClassifier.h"
 #include "authoring/DistanceTransform.h"
+#include "authoring/SliverRule.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 namespace Authoring {
@@ -31,6 +33,113 @@ void RadiiFromDepth(const std::vector<int32_t>& labels, const std::vector<float>
             float& r = segments[size_t(labels[i])].radius;
             r = std::max(r, depth[i]);
         }
+}
+
+// The widest outline a sliver is joined across, in pixels (strokes are up to 16 pixels wide).
+constexpr int MaxOutlineCrossing = 18;
+
+// A sliver drawn in outline on every side (a band between two strokes) has no neighbour to join
+// in the label map, and turning it into outline would draw a thick dark band. When its border
+// faces mostly one area across the outline on one side (a band of hill under the sky), it joins
+// that area together with the stroke between them, so the band and that stroke vanish into it.
+// A sliver that faces one area on opposite sides is a shape drawn within it (a ring of petals, a
+// thin bird in the sky): joining it would erase the shape and making it outline would blacken
+// it, so it is kept, and its pixels are marked in kept. Returns how many joined.
+int JoinSliversAcrossOutline(std::vector<int32_t>& classMap, const std::vector<int32_t>& labels,
+                             const std::vector<Segment>& segments, int w, int h,
+                             const std::vector<uint8_t>& isSliver, std::vector<uint8_t>& kept) {
+    const size_t n = size_t(w) * size_t(h);
+    const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    const int opposite[4] = {1, 0, 3, 2};
+    // Slivers that touch another area directly are merged the usual way.
+    std::vector<uint8_t> candidate = isSliver;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t l = labels[i];
+        if (l < 0 || !candidate[size_t(l)])
+            continue;
+        const int x = int(i % size_t(w)), y = int(i / size_t(w));
+        for (int d = 0; d < 4; ++d) {
+            const int px = x + dx[d], py = y + dy[d];
+            if (px >= 0 && py >= 0 && px < w && py < h) {
+                const int32_t o = labels[size_t(py) * size_t(w) + size_t(px)];
+                if (o >= 0 && o != l)
+                    candidate[size_t(l)] = 0;
+            }
+        }
+    }
+    // Walks from a border pixel of a sliver across the outline in direction d; the area reached
+    // (or -1) and the number of steps to it.
+    const auto cross = [&](size_t i, int d, int& steps) {
+        const int x = int(i % size_t(w)), y = int(i / size_t(w));
+        for (steps = 1; steps <= MaxOutlineCrossing; ++steps) {
+            const int px = x + dx[d] * steps, py = y + dy[d] * steps;
+            if (px < 0 || py < 0 || px >= w || py >= h)
+                return int32_t(-1);
+            const size_t j = size_t(py) * size_t(w) + size_t(px);
+            if (classMap[j] == OutlineClass)
+                continue;
+            return steps > 1 && labels[j] >= 0 && labels[j] != labels[i] ? labels[j] : int32_t(-1);
+        }
+        return int32_t(-1);
+    };
+    // Votes per sliver for (area reached, direction).
+    std::vector<std::map<std::pair<int32_t, int>, int64_t>> votes(segments.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t l = labels[i];
+        if (l < 0 || !candidate[size_t(l)])
+            continue;
+        for (int d = 0; d < 4; ++d) {
+            int steps = 0;
+            if (const int32_t target = cross(i, d, steps); target >= 0)
+                ++votes[size_t(l)][{target, d}];
+        }
+    }
+    std::vector<int32_t> targetOf(segments.size(), -1);
+    std::vector<int> directionOf(segments.size(), -1);
+    std::vector<uint8_t> island(segments.size(), 0);
+    int joined = 0;
+    for (size_t s = 0; s < segments.size(); ++s) {
+        int64_t best = 0;
+        for (const auto& [key, count] : votes[s])
+            if (count > best) {
+                best = count;
+                targetOf[s] = key.first;
+                directionOf[s] = key.second;
+            }
+        if (targetOf[s] < 0)
+            continue;
+        const auto back = votes[s].find({targetOf[s], opposite[directionOf[s]]});
+        if (back != votes[s].end() && back->second * 10 >= best * 3) {
+            targetOf[s] = -1; // the same area on both sides: a shape drawn within it
+            island[s] = 1;
+            continue;
+        }
+        ++joined;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (labels[i] >= 0 && island[size_t(labels[i])])
+            kept[i] = 1;
+    if (joined == 0)
+        return 0;
+    // Paint the crossings first (they read the labels of the slivers), then the slivers.
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t l = labels[i];
+        if (l < 0 || targetOf[size_t(l)] < 0)
+            continue;
+        const int32_t target = targetOf[size_t(l)];
+        const int d = directionOf[size_t(l)];
+        int steps = 0;
+        if (cross(i, d, steps) != target)
+            continue;
+        const int x = int(i % size_t(w)), y = int(i / size_t(w));
+        for (int k = 1; k < steps; ++k)
+            classMap[size_t(y + dy[d] * k) * size_t(w) + size_t(x + dx[d] * k)] =
+                segments[size_t(target)].classIndex;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (labels[i] >= 0 && targetOf[size_t(labels[i])] >= 0)
+            classMap[i] = segments[size_t(targetOf[size_t(labels[i])])].classIndex;
+    return joined;
 }
 
 } // namespace
@@ -114,28 +223,74 @@ std::vector<float> RegionSegmenter::Depths(const std::vector<int32_t>& labels, i
     return depth;
 }
 
-RegionMap RegionSegmenter::Build(const ColorClasses& classes, float minRadius) {
+bool RegionSegmenter::TooSmall(const Segment& s, float minRadius, int longestSide, bool keepSlivers) {
+    if (s.radius < minRadius)
+        return true;
+    // A pixel area's depth radius (pixel centres) is about half a pixel short of the radius of the
+    // polygon traced around it, which the level's checks measure.
+    return !keepSlivers && SliverRule::IsSliver(s.radius + 0.5, double(s.area), longestSide);
+}
+
+RegionMap RegionSegmenter::Build(const ColorClasses& classes, float minRadius, bool keepSlivers) {
     RegionMap map;
     map.width = classes.width;
     map.height = classes.height;
     const int w = classes.width, h = classes.height;
     const size_t n = size_t(w) * size_t(h);
+    const int side = std::max(w, h);
+    // Pixels of slivers kept as drawn shapes (JoinSliversAcrossOutline); a segment holding any is
+    // judged by the tappable size alone.
+    std::vector<uint8_t> keptPixels(n, 0);
+    std::vector<uint8_t> keptSegment;
+    const auto markKept = [&] {
+        keptSegment.assign(map.segments.size(), 0);
+        for (size_t i = 0; i < n; ++i)
+            if (keptPixels[i] && map.labelOf[i] >= 0)
+                keptSegment[size_t(map.labelOf[i])] = 1;
+    };
+    const auto tooSmall = [&](const Segment& s) {
+        const size_t index = size_t(&s - map.segments.data());
+        const bool kept = index < keptSegment.size() && keptSegment[index];
+        return TooSmall(s, minRadius, side, keepSlivers || kept);
+    };
     std::vector<int32_t> classMap = classes.classOf;
     map.labelOf = Label(classMap, w, h, map.segments);
     map.depth = Depths(map.labelOf, w, h, map.segments);
 
+    if (!keepSlivers) {
+        std::vector<uint8_t> isSliver(map.segments.size(), 0);
+        bool any = false;
+        for (size_t s = 0; s < map.segments.size(); ++s) {
+            isSliver[s] = map.segments[s].radius >= minRadius && tooSmall(map.segments[s]);
+            any = any || isSliver[s];
+        }
+        if (any) {
+            const int joined =
+                JoinSliversAcrossOutline(classMap, map.labelOf, map.segments, w, h, isSliver, keptPixels);
+            if (joined > 0) {
+                map.sliversMerged += joined;
+                map.labelOf = Label(classMap, w, h, map.segments);
+                map.depth = Depths(map.labelOf, w, h, map.segments);
+            }
+            markKept();
+        }
+    }
+
     for (int round = 0;; ++round) {
         std::vector<int32_t> small;
         for (size_t s = 0; s < map.segments.size(); ++s)
-            if (map.segments[s].radius < minRadius)
+            if (tooSmall(map.segments[s])) {
                 small.push_back(int32_t(s));
+                if (map.segments[s].radius >= minRadius)
+                    ++map.sliversMerged;
+            }
         if (small.empty())
             break;
         if (round + 1 >= MergeRounds) {
             // Whatever is still too small after the merges has no neighbour to join: it is drawn
             // as outline.
             for (size_t i = 0; i < n; ++i)
-                if (map.labelOf[i] >= 0 && map.segments[size_t(map.labelOf[i])].radius < minRadius)
+                if (map.labelOf[i] >= 0 && tooSmall(map.segments[size_t(map.labelOf[i])]))
                     classMap[i] = OutlineClass;
             map.segmentsToOutline += int(small.size());
             map.labelOf = Label(classMap, w, h, map.segments);
@@ -235,11 +390,11 @@ RegionMap RegionSegmenter::Build(const ColorClasses& classes, float minRadius) {
                 classMap[i] = rootClass(Find(parent, l));
         }
         map.labelOf = Label(classMap, w, h, map.segments);
+        markKept();
         // The depths from before the merge are a lower bound; recompute them only when that bound
         // still finds a segment too small.
         RadiiFromDepth(map.labelOf, map.depth, map.segments);
-        if (std::none_of(map.segments.begin(), map.segments.end(),
-                         [&](const Segment& s) { return s.radius < minRadius; }))
+        if (std::none_of(map.segments.begin(), map.segments.end(), tooSmall))
             break;
         map.depth = Depths(map.labelOf, w, h, map.segments);
     }

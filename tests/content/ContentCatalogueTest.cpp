@@ -31,6 +31,10 @@ constexpr double MinPaletteDeltaE = 8;
 // Swatches next to each other in the palette bar (consecutive colour indices) differ at least
 // this much, so neighbouring numbers never look alike.
 constexpr double MinNeighbourDeltaE = 12;
+// Share of the picture's area inside colourable regions. The dark lines take 5% of a simple
+// picture and up to about 25% of a detailed one (measured over the catalogue); a dark sky taken for
+// the line colour leaves under half.
+constexpr double MinColourableShare = 0.65;
 
 struct Tier {
     const char* name;
@@ -180,6 +184,20 @@ TEST_F(ContentCatalogue, PaletteColoursAreFarApartAndNeighboursDifferVisibly) {
                 }
             }
         }
+    }
+}
+
+TEST_F(ContentCatalogue, RegionsCoverMostOfEveryPicture) {
+    // Much more line than usual means a dark fill was taken for the line colour and a whole area
+    // of the picture cannot be coloured.
+    for (const Picture& p : pictures) {
+        double colourable = 0;
+        for (size_t i = 0; i < p.areas.size(); ++i)
+            if (p.data->regions[i].colorIndex >= 0)
+                colourable += p.areas[i];
+        const double share = colourable / (double(p.data->imageWidth) * p.data->imageHeight);
+        EXPECT_GE(share, MinColourableShare)
+            << p.id << ": regions cover " << share * 100 << "% of the picture";
     }
 }
 

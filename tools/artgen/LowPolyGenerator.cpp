@@ -37,7 +37,7 @@ SvgWriter LowPolyGenerator::Generate(uint64_t seed, double density) {
         {205, 0.6, 220, 110, {0.86, 0.74}, false},  // day: blue sky, blue-grey mountains, green meadow
         {25, 0.75, 285, 35, {0.84, 0.70}, false},   // dusk: orange sky, violet mountains
         {330, 0.55, 250, 160, {0.88, 0.76}, false}, // dawn: pink sky, indigo ridges, teal ground
-        {230, 0.45, 250, 200, {0.42, 0.30}, true},  // night: deep sky, moon
+        {230, 0.45, 250, 200, {0.58, 0.48}, true},  // night: deep blue sky, moon
         {45, 0.65, 15, 40, {0.86, 0.74}, false},    // desert: pale yellow sky, red rock, sand
     };
     const Theme& theme = themes[random.Below(5)];
@@ -66,15 +66,17 @@ SvgWriter LowPolyGenerator::Generate(uint64_t seed, double density) {
     int ridges = 2 + random.Below(2);
     std::vector<int> lit, shade;
     for (int r = 0; r < ridges; ++r) {
-        double l = (theme.night ? 0.5 : 0.72) - 0.13 * r;
+        // No colour darker than about 40% lightness: the art's dark line colour must stay the only
+        // dark one, or the compiler could take a dark fill for the outline.
+        double l = (theme.night ? 0.64 : 0.74) - 0.1 * r;
         lit.push_back(add(theme.mountainHue + 8 * r, 0.35 + 0.08 * r, l));
-        shade.push_back(add(theme.mountainHue + 8 * r + 10, 0.4 + 0.08 * r, l - 0.1));
+        shade.push_back(add(theme.mountainHue + 8 * r + 10, 0.4 + 0.08 * r, l - 0.09));
     }
     int snow = add(theme.mountainHue, 0.25, theme.night ? 0.8 : 0.95);
-    int groundA = add(theme.groundHue, 0.5, theme.night ? 0.35 : 0.55);
-    int groundB = add(theme.groundHue + 20, 0.55, theme.night ? 0.45 : 0.66);
+    int groundA = add(theme.groundHue, 0.5, theme.night ? 0.46 : 0.55);
+    int groundB = add(theme.groundHue + 20, 0.55, theme.night ? 0.56 : 0.66);
     bool lake = random.Chance(0.5);
-    int water = add(theme.skyHue + 5, 0.55, theme.night ? 0.5 : 0.62);
+    int water = add(theme.skyHue + 5, 0.55, theme.night ? 0.6 : 0.62);
 
     double horizon = random.Uniform(640, 760);
     std::vector<Ridge> ridge;

@@ -36,10 +36,12 @@ std::vector<std::string> RoomColors(Random& random) {
             Palette::FromHsl(hue + 180, 0.35, 0.93), Palette::FromHsl(hue + 180, 0.38, 0.68)};
 }
 
-// The wall and the table under every still life: a patterned wall, a table top and front.
-double Room(SvgWriter& svg, Random& random, const std::vector<std::string>& room, double density) {
-    double tableY = random.Uniform(700, 780);
+// The wall and the table under every still life: a patterned wall, a table top and front. The
+// wall's dots keep clear of avoid (the objects painted over the wall).
+void Room(SvgWriter& svg, Random& random, const std::vector<std::string>& room, double density, double tableY,
+          std::vector<Polygon> avoid) {
     CellFill wall;
+    wall.avoid = std::move(avoid);
     wall.pattern = random.Chance(0.5) ? CellPattern::Dots : CellPattern::Stripes;
     wall.angle = Pi / 2;
     wall.spacing = (wall.pattern == CellPattern::Dots ? 110 : 80) / density;
@@ -53,7 +55,6 @@ double Room(SvgWriter& svg, Random& random, const std::vector<std::string>& room
     cloth.spacing = 62 / density;
     cloth.colors = {room[2], room[3]};
     CellPatterns::Fill(svg, RectPolygon(2, tableY, Canvas - 2, Canvas - 2), cloth);
-    return tableY;
 }
 
 // A solid of revolution seen from the front: radius(t) for t in [0, 1] from the top down, the
@@ -93,8 +94,10 @@ SvgWriter StillLifeGenerator::Vases(uint64_t seed, double density) {
     Random random(seed);
     std::vector<std::string> room = RoomColors(random);
     std::vector<std::string> colors = Palette::Make(random, 6, 120, random.Uniform(0, 360), room);
-    SvgWriter svg;
-    double tableY = Room(svg, random, room, density);
+    // The vases are drawn first into their own layer, so the wall knows where they stand.
+    SvgWriter svg, vases;
+    std::vector<Polygon> occupied;
+    double tableY = random.Uniform(700, 780);
     int count = 1 + random.Below(3);
     double span = Canvas - 160;
     for (int v = 0; v < count; ++v) {
@@ -119,9 +122,12 @@ SvgWriter StillLifeGenerator::Vases(uint64_t seed, double density) {
         for (int k = 1; k < bands; ++k)
             cuts.push_back(shoulderAt + (1 - shoulderAt) * k / bands);
         cuts.push_back(1);
-        svg.Comment("vase");
-        BandedBody(svg, random, cx, top, height, radius, cuts, colors, density);
+        vases.Comment("vase");
+        BandedBody(vases, random, cx, top, height, radius, cuts, colors, density);
+        occupied.push_back(RectPolygon(cx - width - 10, top - 10, cx + width + 10, tableY + 40));
     }
+    Room(svg, random, room, density, tableY, occupied);
+    svg.Append(vases);
     return svg;
 }
 
@@ -129,8 +135,11 @@ SvgWriter StillLifeGenerator::Cakes(uint64_t seed, double density) {
     Random random(seed);
     std::vector<std::string> room = RoomColors(random);
     std::vector<std::string> colors = Palette::Make(random, 6, 100, random.Uniform(300, 400), room);
+    double tableY = random.Uniform(700, 780);
     SvgWriter svg;
-    double tableY = Room(svg, random, room, density);
+    // The cake covers the middle of the wall from the candle flames down: no dots there.
+    Room(svg, random, room, density, tableY,
+         {RectPolygon(Canvas / 2 - 390, 60, Canvas / 2 + 390, tableY + 40)});
     svg.Comment("cake stand");
     const std::string plate = Palette::Make(random, 1, 30, 200, colors)[0];
     svg.Ellipse({Canvas / 2, tableY + 20}, 380, 46, 0, plate);

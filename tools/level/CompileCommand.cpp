@@ -21,7 +21,7 @@ constexpr size_t MaxInputBytes = 64u << 20;
 const char Usage[] =
     "usage: tintwork-level compile INPUT --id ID --out DIR [--size N] [--min-radius PX]\n"
     "         [--outline auto|none|RRGGBB] [--merge-delta DE] [--mix-delta DE] [--max-colors N]\n"
-    "         [--gap PX] [--simplify PX] [--report]\n"
+    "         [--gap PX] [--simplify PX] [--keep-slivers] [--report]\n"
     "  --size N          longest side of the level in pixels (default 1024; 0 keeps a PNG's size)\n"
     "  --min-radius PX   smallest inscribed radius of a region (default 3); smaller ones are merged\n"
     "  --outline MODE    the line colour: found automatically, none (regions are inset), or given\n"
@@ -30,6 +30,7 @@ const char Usage[] =
     "  --max-colors N    most palette colours (default 60)\n"
     "  --gap PX          gap between regions (default 1.5 without outline, 0 with)\n"
     "  --simplify PX     outline simplification tolerance (default 0.35)\n"
+    "  --keep-slivers    keep regions too thin to see at the fitted zoom (merged by default)\n"
     "  --report          print the quality figures and the time of every stage\n";
 
 int Fail(std::ostream& err, const std::string& where, const std::string& why, int status) {
@@ -42,7 +43,7 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
     auto parsed = ParsePictureArguments(args,
                                         {"id", "out", "size", "min-radius", "outline", "merge-delta",
                                          "mix-delta", "max-colors", "gap", "simplify"},
-                                        {"report"}, error);
+                                        {"report", "keep-slivers"}, error);
     if (!parsed) {
         err << "tintwork-level compile: " << error << "\n" << Usage;
         return ExitUnusable;
@@ -69,6 +70,7 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
         return Fail(err, "compile", error, ExitUnusable);
     if (gap >= 0)
         options.gap = gap;
+    options.keepSlivers = a.flags.count("keep-slivers") > 0;
     if (a.Has("outline")) {
         const std::string& mode = a.values.at("outline");
         if (mode == "auto") {

@@ -1,10 +1,12 @@
 #include "engine/sdl/ScriptRunner.h"
 
 #include "common/Log.h"
+#include "common/Worker.h"
 #include "engine/sdl/App.h"
 #include "engine/sdl/InputDriver.h"
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +81,33 @@ ScriptRunner::ScriptRunner() {
             [](Context& c, const Args& a) { return Go(c.input.Seconds(a.Number(0))); });
     AddStep("frames", "i", "frames N",
             [](Context& c, const Args& a) { return Go(c.input.Frames(a.Integer(0))); });
+    // Background work (level parsing, HTTP) runs on real threads while script frames run as fast as
+    // the machine allows, so a script that must see a worker's result lets them finish first: frames
+    // run until no worker has been running for a few frames in a row, for at most SECONDS of real
+    // time (the step fails if they have not finished by then).
+    AddStep("settle", "d", "settle SECONDS", [](Context& c, const Args& a) {
+        const float limit = a.Number(0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        constexpr int QuietFramesNeeded = 3;
+        int quiet = 0;
+        bool running = true;
+        while (running && quiet < QuietFramesNeeded) {
+            if (Cobaltine::Worker::RunningCount() > 0) {
+                quiet = 0;
+                if (std::chrono::steady_clock::now() > deadline) {
+                    std::ostringstream text;
+                    text << "[ScriptRunner] Background work still running after " << limit << " s";
+                    Cobaltine::LogError(text.str());
+                    return StepResult::Failed;
+                }
+                Cobaltine::Worker::WaitForAllStopped(0.02);
+            } else {
+                ++quiet;
+            }
+            running = c.input.Frames(1);
+        }
+        return Go(running);
+    });
     AddStep("screenshot", "w", "screenshot PATH", [](Context& c, const Args& a) {
         // A fresh frame read back before it is presented, which is valid in a window too.
         Image frame;

@@ -1,12 +1,16 @@
 #include "SdlTestSupport.h"
 
 #include "common/Log.h"
+#include "common/Worker.h"
 #include "engine/gfx/UIImage.h"
 #include "engine/sdl/ScriptRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace Engine;
 using Cobaltine::LogCapture;
@@ -88,4 +92,59 @@ TEST_F(ScriptRun, AFailingStepStopsTheScript) {
     LogCapture cap;
     EXPECT_EQ(runner.Run(app.GetApp(), app.Clock()), ScriptRunner::Outcome::Failed);
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "[ScriptRunner] line 1: step \"screenshot\" failed"));
+}
+
+namespace {
+// Sleeps on its own thread for a while, then leaves a mark: a result that real time, not frames,
+// brings.
+class SleepyWorker : public Cobaltine::Worker {
+public:
+    SleepyWorker(double seconds, std::shared_ptr<std::atomic<bool>> done) : seconds(seconds), done(done) {}
+
+protected:
+    void Begin() override {}
+    void DoWork() override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        *done = true;
+        Stop(); // one piece of work, then finished
+    }
+
+private:
+    double seconds;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+} // namespace
+
+TEST_F(ScriptRun, SettleWaitsForBackgroundWorkAndFailsWhenItOutlastsTheLimit) {
+    struct Case {
+        double workSeconds;
+        const char* settle;
+        ScriptRunner::Outcome outcome;
+        bool seenDone;
+    } cases[] = {
+        {0.3, "settle 10", ScriptRunner::Outcome::Finished, true},
+        {1.5, "settle 0.1", ScriptRunner::Outcome::Failed, false},
+    };
+    for (const Case& c : cases) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        bool seen = false;
+        ScriptRunner runner;
+        runner.AddStep("start", "", "start", [&](ScriptRunner::Context&, const ScriptRunner::Args&) {
+            Cobaltine::Worker::Create<SleepyWorker>(c.workSeconds, done)->StartWorker();
+            return ScriptRunner::StepResult::Continue;
+        });
+        runner.AddStep("look", "", "look", [&](ScriptRunner::Context&, const ScriptRunner::Args&) {
+            seen = *done;
+            return ScriptRunner::StepResult::Continue;
+        });
+        ASSERT_TRUE(runner.Load(std::string("start\nframes 2\n") + c.settle + "\nlook\n"));
+        LogCapture cap;
+        EXPECT_EQ(runner.Run(app.GetApp(), app.Clock()), c.outcome) << c.settle;
+        EXPECT_EQ(seen, c.seenDone) << c.settle;
+        if (c.outcome == ScriptRunner::Outcome::Failed) {
+            EXPECT_TRUE(
+                cap.Contains(LogLevel::Error, "[ScriptRunner] Background work still running after 0.1 s"));
+        }
+        ASSERT_TRUE(Cobaltine::Worker::WaitForAllStopped(5));
+    }
 }
