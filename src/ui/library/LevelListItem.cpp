@@ -46,6 +46,13 @@ Engine::GameObject& LevelListItem::Build(Engine::GameObject& parent) {
     Stretch(item.coinCostText->Object(), {58, 0}, {-10, 0});
     item.coinCostContainer = &cost;
 
+    // The level of detail, top left: how long the picture takes to colour.
+    Engine::GameObject& detail = Engine::UIObject::Create("detail_mark", root);
+    Place(detail, {0, 1}, {150, 48}, {10, -10});
+    Panel(detail, "background", Theme::Colors::Surface(), 24);
+    item.detailText = &Label(detail, "text", "", Theme::TextSmall, Theme::Colors::InkSoft());
+    item.detailMark = &detail;
+
     Engine::UIImage& played = Panel(root, "played", Theme::Colors::Accent(), 0);
     played.SetShape(Engine::UIImage::Shape::Circle);
     Place(played.Object(), {1, 1}, {64, 64}, {-10, -10});
@@ -98,6 +105,19 @@ void LevelListItem::UpdateUI(LevelData& levelData) {
     lockedIndicator->SetActive(locked);
     coinCostContainer->SetActive(locked);
     coinCostText->SetText(std::to_string(levelData.CoinsToUnlock()));
+    const std::string detail = DetailLabel(levelData.Detail());
+    detailMark->SetActive(!detail.empty());
+    detailText->SetText(detail);
+}
+
+std::string LevelListItem::DetailLabel(const std::string& detail) {
+    if (detail == "easy")
+        return "Easy";
+    if (detail == "medium")
+        return "Medium";
+    if (detail == "detailed")
+        return "Detailed";
+    return "";
 }
 
 void LevelListItem::SetImages(LevelData& levelData) {

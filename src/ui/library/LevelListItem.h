@@ -1,8 +1,8 @@
 #pragma once
 // A tile of the library and My Works grids: the picture in its current state (a live thumbnail
 // drawn with the picture mesh, loaded in the background), and marks for locked (lock and coin
-// price), started and completed pictures. A level whose file cannot be loaded shows "Cannot be
-// opened" instead of an empty tile.
+// price), started and completed pictures, and the level of detail (easy, medium, detailed). A level whose
+// file cannot be loaded shows "Cannot be opened" instead of an empty tile.
 //
 // Binding (Setup) asks the load manager for the level's file; the thumbnail comes from the grid's
 // ThumbnailCache, so a bind to a level in the same state reuses the picture built before. Unbinding
@@ -38,10 +38,14 @@ public:
     Engine::GameObject* coinCostContainer = nullptr;
     Engine::Text* coinCostText = nullptr;
     Engine::GameObject* errorIndicator = nullptr;
+    Engine::GameObject* detailMark = nullptr; // hidden when the catalogue names no detail
+    Engine::Text* detailText = nullptr;
     ThumbnailCache* thumbnails = nullptr;
 
     // The tile template: builds one tile under parent and returns its object.
     static Engine::GameObject& Build(Engine::GameObject& parent);
+    // The tile's text for a catalogue detail ("easy" -> "Easy"); empty for none or an unknown one.
+    static std::string DetailLabel(const std::string& detail);
 
     void Setup(LevelData* const& levelData) override;
     void Removed() override;
