@@ -20,7 +20,8 @@ RgbaColor To8Bit(RgbaColor c) {
 void PictureImage::Setup(LevelData* level, std::span<const Region> group, int offset, bool background,
                          bool selectedOnly) {
     levelData = level;
-    regions = group;
+    file = level ? level->SharedLevelFileData() : nullptr;
+    regions = file ? group : std::span<const Region>();
     regionIndexOffset = offset;
     createBackground = background;
     displaySelectedRegions = selectedOnly;
@@ -36,6 +37,7 @@ void PictureImage::SetSelectedColor(int colorIndex) {
 
 void PictureImage::Clear() {
     levelData = nullptr;
+    file.reset();
     regions = {};
     SetEnabled(false);
     selectedColorIndex = -1;
@@ -45,10 +47,10 @@ void PictureImage::Clear() {
 void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
     regionFirstVertex.assign(regions.size(), NotInMesh);
     regionFirstIndex.assign(regions.size(), NotInMesh);
-    if (!levelData || !levelData->LevelFileData())
+    if (!levelData || !file)
         return;
     ++buildCount;
-    const auto& colors = levelData->LevelFileData()->colors;
+    const auto& colors = file->colors;
     const auto saveData = levelData->LevelSaveData();
     const auto& colored = saveData->coloredRegions;
     Engine::RectTransform* rect = GetRectTransform();
@@ -96,8 +98,8 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
 
 void PictureImage::OnRegionColored(int regionIndex) {
     const int local = regionIndex - regionIndexOffset;
-    if (local < 0 || size_t(local) >= regions.size() || VerticesDirty() || !levelData ||
-        !levelData->LevelFileData() || regionFirstVertex.size() != regions.size())
+    if (local < 0 || size_t(local) >= regions.size() || VerticesDirty() || !levelData || !file ||
+        regionFirstVertex.size() != regions.size())
         return; // not ours, or a rebuild is due and will see the new colour
     const Region& region = regions[size_t(local)];
     const uint32_t first = regionFirstVertex[size_t(local)];
@@ -112,7 +114,7 @@ void PictureImage::OnRegionColored(int regionIndex) {
         regionFirstVertex[size_t(local)] = regionFirstIndex[size_t(local)] = NotInMesh;
         return;
     }
-    const auto& colors = levelData->LevelFileData()->colors;
+    const auto& colors = file->colors;
     const RgbaColor color = region.colorIndex >= 0 && size_t(region.colorIndex) < colors.size()
                                 ? To8Bit(colors[size_t(region.colorIndex)])
                                 : RgbaColor::White();
