@@ -54,8 +54,10 @@ public:
     // A PNG from the packaged resources; none (and an error log "[Texture] ...") when missing or
     // not a valid PNG.
     static std::unique_ptr<Texture> LoadPng(std::string_view resourcePath);
-    // A render target of the given size, cleared to transparent black.
-    static std::unique_ptr<Texture> CreateRenderTarget(int width, int height);
+    // A render target of the given size, cleared to transparent black (opaque black for Rgb24,
+    // whose every texel stays opaque: draws read back into it have their alpha forced to 255).
+    static std::unique_ptr<Texture> CreateRenderTarget(int width, int height,
+                                                       TextureFormat format = TextureFormat::Rgba32);
 
     int Width() const { return pixels.Width(); }
     int Height() const { return pixels.Height(); }
@@ -89,8 +91,9 @@ public:
     // --- backend plumbing ---
     TextureHandle* Handle() const { return handle.get(); }
     void SetHandle(std::unique_ptr<TextureHandle> h);
-    // Lets the backend store the result of a draw into a render target without bumping the version
-    // (the backend copy already holds those pixels).
+    // Lets the backend store the result of a draw into a render target. The version increases (what
+    // shows the texture must draw again); the backend marks its own copy, which already holds
+    // these pixels, as uploaded at the new version.
     void SetPixelsFromBackend(Image result);
 
 private:
