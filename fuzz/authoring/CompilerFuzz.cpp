@@ -3,6 +3,7 @@
 // write and parse round trip unchanged.
 #include "authoring/CompileReport.h"
 #include "authoring/LevelCompiler.h"
+#include "authoring/PictureLint.h"
 #include "common/Log.h"
 #include "levels/LevelChecks.h"
 #include "levels/LevelFileParser.h"
@@ -42,6 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.size = FuzzLevelSize;
     options.minRadius = 2.0f;
     std::string error;
+    // The lint reads the same outside bytes through the same stages: it reports or refuses, and
+    // every finding lies inside the picture.
+    Authoring::DrawingFrame frame;
+    if (auto lint = Authoring::PictureLint::Run(data, size, options, frame, error)) {
+        for (const auto& finding : lint->findings)
+            if (finding.x < 0 || finding.y < 0 || finding.x >= lint->width || finding.y >= lint->height ||
+                finding.message.empty())
+                std::abort();
+    } else if (error.empty()) {
+        std::abort();
+    }
+    error.clear();
     auto level = Authoring::LevelCompiler(options).Compile(data, size, error);
     if (!level) {
         if (error.empty())

@@ -3,6 +3,7 @@
 #include "app/BootScene.h"
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
+#include "app/NavigationScriptSteps.h"
 #include "common/Log.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
@@ -86,6 +87,7 @@ int RunApp(const CommandLine& cl) {
     GalleryScene::AddScriptSteps(script);
     BootScene::AddScriptSteps(script);
     GameScene::AddScriptSteps(script);
+    AddNavigationScriptSteps(script); // after the game's, which know its sub-screens
     CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))
         return 1;

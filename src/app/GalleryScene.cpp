@@ -1,5 +1,7 @@
 #include "app/GalleryScene.h"
 
+#include "app/GalleryNavigation.h"
+#include "app/GalleryWidgets.h"
 #include "common/Format.h"
 #include "common/Types.h"
 #include "engine/GameObject.h"
@@ -35,80 +37,7 @@ using Engine::TextAnchor;
 using Engine::UIImage;
 
 namespace {
-// A soft, friendly palette.
-const RgbaColor Ink = RgbaColor::FromBytes(61, 64, 91);
-const RgbaColor Muted = RgbaColor::FromBytes(130, 128, 150);
-const RgbaColor Coral = RgbaColor::FromBytes(242, 132, 114);
-const RgbaColor Mint = RgbaColor::FromBytes(129, 178, 154);
-const RgbaColor Sun = RgbaColor::FromBytes(242, 204, 143);
-const RgbaColor Sky = RgbaColor::FromBytes(142, 202, 230);
-const RgbaColor Lavender = RgbaColor::FromBytes(184, 161, 217);
-const RgbaColor Rose = RgbaColor::FromBytes(224, 122, 95);
-const RgbaColor Shadow = RgbaColor(0.24f, 0.25f, 0.36f, 0.08f);
-const RgbaColor Swatches[] = {Coral, Sun, Mint, Sky, Lavender, Rose};
-
-constexpr const char* Regular = "fonts/Quicksand-Regular.ttf";
-constexpr float Width = 540;
-
-// A child rect placed from its parent's top-left corner, y counted downwards (how a layout is
-// read), size w x h.
-GameObject& Box(GameObject& parent, const char* name, float x, float yDown, float w, float h) {
-    GameObject& o = Engine::UIObject::Create(name, parent);
-    auto& rt = Engine::UIObject::RectOf(o);
-    rt.SetAnchors({0, 1}, {0, 1});
-    rt.SetPivot({0, 1});
-    rt.SetAnchoredPosition({x, -yDown});
-    rt.SetSizeDelta({w, h});
-    return o;
-}
-
-// Moves the pivot to the centre keeping the rect in place, so scale and rotation act about it.
-void PivotAtCentre(GameObject& o) {
-    auto& rt = *o.GetComponent<RectTransform>();
-    const Vec2 p = rt.AnchoredPosition(), size = rt.SizeDelta();
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetAnchoredPosition({p.x + size.x * 0.5f, p.y - size.y * 0.5f});
-}
-
-UIImage& Shape(GameObject& o, RgbaColor color, float radius) {
-    auto& img = o.AddComponent<UIImage>();
-    img.SetColor(color);
-    img.SetCornerRadius(radius);
-    return img;
-}
-
-// A white card with a soft shadow below it; returns the card.
-GameObject& Card(GameObject& parent, const char* name, float x, float yDown, float w, float h) {
-    Shape(Box(parent, "shadow", x, yDown + 3, w, h), Shadow, 20).SetRaycastTarget(false);
-    GameObject& card = Box(parent, name, x, yDown, w, h);
-    Shape(card, RgbaColor::White(), 20);
-    return card;
-}
-
-Text& Label(GameObject& parent, const char* name, float x, float yDown, float w, float h,
-            const std::string& s, float size, RgbaColor color, TextAnchor anchor = TextAnchor::MiddleLeft,
-            const char* font = nullptr) {
-    auto& t = Box(parent, name, x, yDown, w, h).AddComponent<Text>();
-    t.SetText(s);
-    t.SetFontSize(size);
-    t.SetColor(color);
-    t.SetAlignment(anchor);
-    if (font)
-        t.SetFont(font);
-    t.SetRaycastTarget(false);
-    return t;
-}
-
-Engine::Button& PillButton(GameObject& parent, const char* name, float x, float yDown, float w,
-                           RgbaColor color, const std::string& caption) {
-    GameObject& o = Box(parent, name, x, yDown, w, 44);
-    Shape(o, color, 22);
-    auto& button = o.AddComponent<Engine::Button>();
-    button.SetPressedTint(RgbaColor(0.82f, 0.82f, 0.86f, 1));
-    button.SetDisabledTint(RgbaColor(1, 1, 1, 0.45f));
-    Label(o, "caption", 0, 0, w, 44, caption, 18, RgbaColor::White(), TextAnchor::MiddleCenter);
-    return button;
-}
+using namespace Gallery;
 
 // A looping tween of one property between two values.
 void Loop(GameObject& o, UIAnimation::Type type, float from, float to, float seconds,
@@ -172,8 +101,7 @@ void BuildHeader(GameObject& root) {
     GameObject& header = Box(root, "header", 16, 16, Width - 32, 104);
     Shape(header, Coral, 26);
     Label(header, "title", 24, 14, 300, 50, "Tintwork", 40, RgbaColor::White());
-    Label(header, "subtitle", 26, 62, 320, 28, "UI gallery of the platform layer", 16,
-          RgbaColor(1, 1, 1, 0.9f), TextAnchor::MiddleLeft, Regular);
+    // The row below the title holds the screen switcher (added with the navigation).
     // A badge that breathes: a looping tween.
     GameObject& badge = Box(header, "badge", 400, 18, 68, 68);
     Shape(badge, Sun, 0).SetShape(UIImage::Shape::Circle);
@@ -314,6 +242,7 @@ void GalleryScene::Build(Engine::Scene& scene) {
     BuildButtons(page);
     BuildImages(page, owner);
     BuildScrollGrid(page);
+    Gallery::BuildNavigation(scene, root, page);
 }
 
 void GalleryScene::AddScriptSteps(Engine::ScriptRunner& runner) {

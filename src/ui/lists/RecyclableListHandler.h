@@ -133,10 +133,25 @@ public:
 private:
     int DataCount() const { return int(dataObjects->size()); }
 
+    // Lays the placeholders out and notes where each one is: only this moves them, so their places
+    // are read here once per layout, not at every visibility test.
     void RebuildLayout() {
         if (layout)
             layout->Rebuild();
         laidOutWidth = listContainer.Rect().width;
+        const size_t n = std::min(dataObjects->size(), listItemPlaceholders.size());
+        placeholderY.resize(n);
+        placeholderHeight.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            placeholderY[i] = PlaceholderY(*listItemPlaceholders[i]);
+            placeholderHeight[i] = listItemPlaceholders[i]->Rect().height;
+        }
+    }
+    // The scroll offset and the viewport height, read once per update.
+    void ReadScroll() {
+        scrollY = listContainer.AnchoredPosition().y;
+        const Engine::RectTransform* viewport = listScrollRect.Viewport();
+        viewHeight = viewport ? viewport->Rect().height : 0;
     }
 
     void SyncPlaceholdersObjects() {
@@ -167,15 +182,13 @@ private:
         return ph.LocalPosition().y + r.y + r.height * 0.5f - top;
     }
 
-    bool IsVisible(int /*index*/, const Engine::RectTransform& ph) const {
-        const float py = PlaceholderY(ph), h = ph.Rect().height;
-        const float cy = listContainer.AnchoredPosition().y;
-        const Engine::RectTransform* viewport = listScrollRect.Viewport();
-        const float vh = viewport ? viewport->Rect().height : 0;
-        return cy < h / 2 - py && -h / 2 - py < cy + vh;
+    bool IsVisible(int index, const Engine::RectTransform& /*placeholder*/) const {
+        const float py = placeholderY[size_t(index)], h = placeholderHeight[size_t(index)];
+        return scrollY < h / 2 - py && -h / 2 - py < scrollY + viewHeight;
     }
 
     void UpdateList(bool reset) {
+        ReadScroll();
         int start = 0;
         if (reset) {
             topItemIndex = 0;
@@ -190,7 +203,7 @@ private:
 
     int FillList(int startIndex, int indexInc) {
         int last = startIndex;
-        const int n = std::min(DataCount(), int(listItemPlaceholders.size()));
+        const int n = std::min(DataCount(), int(placeholderY.size()));
         for (int i = startIndex; i >= 0 && i < n; i += indexInc) {
             Engine::RectTransform& ph = *listItemPlaceholders[size_t(i)];
             if (!IsVisible(i, ph))
@@ -203,7 +216,7 @@ private:
     }
 
     void RecycleList() {
-        const int n = std::min(DataCount(), int(listItemPlaceholders.size()));
+        const int n = std::min(DataCount(), int(placeholderY.size()));
         if (n == 0)
             return;
         for (int i = topItemIndex; i <= bottomItemIndex && i >= 0 && i < n; ++i) {
@@ -225,8 +238,7 @@ private:
         // Every shown item left the viewport in one step (a fling, a jump): find a visible
         // placeholder on the side the view went to, and fill outwards from there.
         int i = std::clamp(topItemIndex < n ? topItemIndex : bottomItemIndex, 0, n - 1);
-        const float cy = listContainer.AnchoredPosition().y;
-        const int step = cy > -PlaceholderY(*listItemPlaceholders[size_t(i)]) ? +1 : -1;
+        const int step = scrollY > -placeholderY[size_t(i)] ? +1 : -1;
         for (; i >= 0 && i < n; i += step)
             if (IsVisible(i, *listItemPlaceholders[size_t(i)])) {
                 topItemIndex = bottomItemIndex = i;
@@ -292,6 +304,9 @@ private:
     typename Item::ClickHandler clickForwarder;
     Engine::LayoutGroup* layout = nullptr; // on the container, which owns it
     float laidOutWidth = -1;
+    // Per active placeholder, as laid out: centre y from the container's top, and height.
+    std::vector<float> placeholderY, placeholderHeight;
+    float scrollY = 0, viewHeight = 0; // read by ReadScroll
     // Read by the scroll subscription, which may outlive the handler.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -1,0 +1,51 @@
+#pragma once
+// The gallery's palette and the small builders its pages share: rects placed from a parent's
+// top-left corner (y counted downwards, as a layout is read), shapes, cards, labels and pill buttons.
+// All sizes are canvas units of the 540 x 960 reference screen.
+#include "common/Types.h"
+#include "engine/gfx/Text.h"
+
+#include <string>
+
+namespace Engine {
+class Button;
+class GameObject;
+class UIImage;
+} // namespace Engine
+
+namespace Cobaltine::Tintwork::Gallery {
+
+// A soft, friendly palette.
+inline const RgbaColor Ink = RgbaColor::FromBytes(61, 64, 91);
+inline const RgbaColor Muted = RgbaColor::FromBytes(130, 128, 150);
+inline const RgbaColor Coral = RgbaColor::FromBytes(242, 132, 114);
+inline const RgbaColor Mint = RgbaColor::FromBytes(129, 178, 154);
+inline const RgbaColor Sun = RgbaColor::FromBytes(242, 204, 143);
+inline const RgbaColor Sky = RgbaColor::FromBytes(142, 202, 230);
+inline const RgbaColor Lavender = RgbaColor::FromBytes(184, 161, 217);
+inline const RgbaColor Rose = RgbaColor::FromBytes(224, 122, 95);
+inline const RgbaColor Shadow = RgbaColor(0.24f, 0.25f, 0.36f, 0.08f);
+inline const RgbaColor Swatches[] = {Coral, Sun, Mint, Sky, Lavender, Rose};
+
+inline constexpr const char* Regular = "fonts/Quicksand-Regular.ttf";
+inline constexpr float Width = 540;
+
+// A swatch mixed towards white by amount (0..1).
+RgbaColor Pale(RgbaColor c, float amount);
+// A child rect placed from its parent's top-left corner, y counted downwards, size w x h.
+Engine::GameObject& Box(Engine::GameObject& parent, const char* name, float x, float yDown, float w, float h);
+// A child rect stretched over its parent.
+Engine::GameObject& Fill(Engine::GameObject& parent, const char* name);
+// Moves the pivot to the centre keeping the rect in place, so scale and rotation act about it.
+void PivotAtCentre(Engine::GameObject& o);
+Engine::UIImage& Shape(Engine::GameObject& o, RgbaColor color, float radius);
+// A white card with a soft shadow below it; returns the card.
+Engine::GameObject& Card(Engine::GameObject& parent, const char* name, float x, float yDown, float w,
+                         float h);
+Engine::Text& Label(Engine::GameObject& parent, const char* name, float x, float yDown, float w, float h,
+                    const std::string& s, float size, RgbaColor color,
+                    Engine::TextAnchor anchor = Engine::TextAnchor::MiddleLeft, const char* font = nullptr);
+Engine::Button& PillButton(Engine::GameObject& parent, const char* name, float x, float yDown, float w,
+                           RgbaColor color, const std::string& caption, float height = 44);
+
+} // namespace Cobaltine::Tintwork::Gallery
