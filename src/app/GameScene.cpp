@@ -21,6 +21,9 @@
 #include "levels/LoadManager.h"
 #include "picture/PicturePreview.h"
 #include "save/SaveManager.h"
+#include "share/PermissionsPopup.h"
+#include "share/ScreenshotManager.h"
+#include "share/ShareManager.h"
 #include "sound/SoundCatalogue.h"
 #include "sound/SoundManager.h"
 #include "ui/game/GameScreen.h"
@@ -132,6 +135,9 @@ void BuildScene(Engine::Scene& scene, Options options) {
     GameManager& game = managers.AddComponent<GameManager>(std::move(options.catalogue));
     managers.AddComponent<CurrencyManager>(std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 3, {}}});
     managers.AddComponent<SoundManager>(SoundCatalogue::Instance().LoadSoundInfos());
+    managers.AddComponent<ShareManager>();
+    // The capture of a finished picture for sharing: its own offscreen canvas and camera.
+    ScreenshotManager::Build(scene);
 
     Engine::Canvas& canvas = Engine::UIObject::CreateCanvas(scene, "game_canvas");
     canvas.SetReferenceResolution({Theme::ReferenceWidth, Theme::ReferenceHeight});
@@ -168,6 +174,7 @@ void BuildScene(Engine::Scene& scene, Options options) {
     SelectLevelPopup& select = SelectLevelPopup::Build(popupCanvas.Object());
     PopupManager& popups = managers.AddComponent<PopupManager>();
     popups.AddPopup(SelectLevelPopup::PopupId, select);
+    PermissionsPopup::Build(popupCanvas.Object(), &popups);
 
     GameNavigation navigation;
     navigation.showScreen = [&screens](const std::string& id) { screens.Show(id); };

@@ -12,12 +12,15 @@
 
 namespace Cobaltine::Tintwork {
 
-void GameScreenSharing::OnCreate() {
+void GameScreenSharing::ShowButtons() {
     const bool exists = NativePlugin::Exists();
     if (shareButtonsContainer)
         shareButtonsContainer->SetActive(exists);
     if (saveButton)
         saveButton->Object().SetActive(exists);
+}
+
+void GameScreenSharing::OnCreate() {
     auto bind = [this](Engine::Button* button, void (GameScreenSharing::*handler)()) {
         if (button)
             button->OnClick().Add([this, handler] { (this->*handler)(); });

@@ -6,7 +6,8 @@
 //   "Picture saved to device!" after a save, the "permissions" popup naming "Storage" when the
 //   save lacks the permission, and the share manager's message (what failed, where the image is)
 //   when the image could not be written or opened.
-// The buttons are shown exactly when NativePlugin::Exists().
+// ShowButtons shows them exactly when NativePlugin::Exists() (the game screen calls it when it is
+// initialised); the handlers are bound to the buttons' clicks when the component is created.
 //
 // It sits on the game screen's object, configured with the buttons and the screen's notification;
 // the handlers are the ones the buttons call. Main thread only.
@@ -30,7 +31,7 @@ public:
     static constexpr const char* InstagramNotInstalled = "Instagram is not installed";
     static constexpr const char* PictureSaved = "Picture saved to device!";
     static constexpr const char* CaptureFailed = "The picture could not be captured";
-    static constexpr const char* PermissionsPopupId = "permissions";
+    static constexpr const char* PermissionsPopupId = "permissions"; // PermissionsPopup::Id
     static constexpr const char* StoragePermissionName = "Storage";
 
     // --- configuration (observers; any may be null) ---
@@ -41,6 +42,9 @@ public:
     Engine::Button* saveButton = nullptr;
     // The screen's notification banner.
     std::function<void(const std::string&)> showNotification;
+
+    // Shows the buttons exactly when NativePlugin::Exists() (which logs when it is not).
+    void ShowButtons();
 
     void OnTwitterButtonClicked();
     void OnInstagramButtonClicked();

@@ -31,8 +31,7 @@ public:
     // The popup in the usual look under a popup canvas object: a dimmed backdrop, a panel with the
     // message and an "OK" button that closes it, zooming in. Registered with the popup manager
     // under Id when one is given.
-    static PermissionsPopup& Build(Engine::GameObject& parent,
-                                   PopupManager* manager = nullptr);
+    static PermissionsPopup& Build(Engine::GameObject& parent, PopupManager* manager = nullptr);
 };
 
 } // namespace Cobaltine::Tintwork

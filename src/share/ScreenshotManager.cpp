@@ -19,6 +19,9 @@
 #include <cmath>
 
 namespace Cobaltine::Tintwork {
+
+ScreenshotManager::ScreenshotManager() = default;
+ScreenshotManager::~ScreenshotManager() = default;
 namespace {
 // Nearest integer, halves to the even neighbour (the default floating-point rounding mode).
 float RoundHalfEven(float v) {

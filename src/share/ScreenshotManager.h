@@ -35,6 +35,9 @@ class PictureCreator;
 
 class ScreenshotManager : public SingletonComponent<ScreenshotManager> {
 public:
+    ScreenshotManager();
+    ~ScreenshotManager() override; // where Engine::Texture is complete
+
     // Receives the capture (owned by the receiver), or none when it failed (logged).
     using TextureCallback = std::function<void(std::unique_ptr<Engine::Texture>)>;
 

@@ -10,6 +10,9 @@
 
 namespace Cobaltine::Tintwork {
 
+ShareManager::ShareManager() = default;
+ShareManager::~ShareManager() = default;
+
 std::string ShareManager::ImagesDirectory() {
     return Engine::Storage::DataDir() + "/images";
 }

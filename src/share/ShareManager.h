@@ -24,6 +24,9 @@ namespace Cobaltine::Tintwork {
 
 class ShareManager : public SingletonComponent<ShareManager> {
 public:
+    ShareManager();
+    ~ShareManager() override; // where Engine::Texture is complete
+
     static constexpr const char* LibraryUsageDescription = "Save completed images to the device.";
     using SaveCallback = std::function<void(bool success)>;
 

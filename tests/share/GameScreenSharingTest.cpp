@@ -62,6 +62,7 @@ struct SharingButtons : CaptureScene {
             s.saveButton = save;
             s.showNotification = [this](const std::string& m) { notifications.push_back(m); };
         });
+        sharing->ShowButtons();
         ASSERT_TRUE(app.Step());
     }
     void TearDown() override { NativePlugin::SetPlugin(nullptr); }
@@ -117,7 +118,7 @@ TEST_F(SharingButtons, WithoutAPluginTheButtonsAreHidden) {
                            s.shareButtonsContainer = container;
                            s.saveButton = save;
                        });
-    (void)hidden;
+    hidden.ShowButtons();
     EXPECT_FALSE(container->ActiveInHierarchy());
     EXPECT_FALSE(save->Object().ActiveInHierarchy());
 }

@@ -18,6 +18,7 @@
 #include "picture/PictureArea.h"
 #include "picture/PictureScrollArea.h"
 #include "picture/SelectionPattern.h"
+#include "share/GameScreenSharing.h"
 #include "sound/SoundManager.h"
 #include "ui/UIAnimation.h"
 #include "ui/game/ColorList.h"
@@ -175,14 +176,33 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         if (ScreenManager::Exists())
             ScreenManager::Instance()->Back();
     });
-    // Wired by the capture layer; hidden until then.
+    // The share and save buttons: a row in the card's top band, between the title and the Done
+    // button, clear of the award texts below and of the finished picture above.
+    constexpr float ShareButton = 80, ShareGap = 12;
     Engine::GameObject& share = Engine::UIObject::Create("share_buttons", card);
-    Place(share, {1, 0.5f}, {Theme::ButtonHeight, Theme::ButtonHeight},
-          {-Theme::SpaceL - 280 - Theme::SpaceS, 0});
+    Engine::RectTransform& shareRect = Engine::UIObject::RectOf(share);
+    shareRect.SetAnchors({0, 1}, {0, 1});
+    shareRect.SetPivot({0, 0.5f});
+    shareRect.SetSizeDelta({4 * ShareButton + 3 * ShareGap, ShareButton});
+    shareRect.SetAnchoredPosition({318, -Theme::SpaceS - 45});
     screen.shareButtonsContainer = &share;
-    screen.saveButton = &IconButton(share, "save_button", "save", Theme::Colors::SurfaceDim(),
-                                    Theme::Colors::Ink(), {0.5f, 0.5f}, Theme::ButtonHeight);
-    screen.saveButton->Object().SetActive(false);
+    auto shareButton = [&](const char* name, const char* icon, float slot) {
+        return &IconButton(share, name, icon, Theme::Colors::Ink(), RgbaColor::White(), {0, 0.5f},
+                           ShareButton, {slot * (ShareButton + ShareGap), 0});
+    };
+    screen.twitterButton = shareButton("twitter_button", "bird", 0);
+    screen.instagramButton = shareButton("instagram_button", "camera", 1);
+    screen.shareOtherButton = shareButton("share_other_button", "share", 2);
+    screen.saveButton = shareButton("save_button", "save", 3);
+    screen.sharing = &root.AddConfigured<GameScreenSharing>([&](GameScreenSharing& s) {
+        s.shareButtonsContainer = &share;
+        s.twitterButton = screen.twitterButton;
+        s.instagramButton = screen.instagramButton;
+        s.shareOtherButton = screen.shareOtherButton;
+        s.saveButton = screen.saveButton;
+        GameScreen* self = &screen;
+        s.showNotification = [self](const std::string& message) { self->ShowNotification(message); };
+    });
 
     // --- notification banner ---
     Engine::GameObject& note = Engine::UIObject::Create("notification", root);
@@ -211,8 +231,7 @@ void GameScreen::Initialize() {
     colorList->OnColorSelected().Add([this](int i) { OnColorSelected(i); });
     gameplayUI->Object().SetActive(true);
     levelCompleteUI->Object().SetActive(true);
-    // No native share plugin on this platform yet: the capture layer shows these when it exists.
-    shareButtonsContainer->SetActive(false);
+    sharing->ShowButtons();
     ResetUI();
 }
 
@@ -322,6 +341,22 @@ void GameScreen::OnHintButtonClicked() {
         return;
     pictureArea->ZoomInOnRegion(level->LevelFileData()->regions[size_t(i)]);
     PlaySound("hint-used");
+}
+
+void GameScreen::OnTwitterButtonClicked() {
+    sharing->OnTwitterButtonClicked();
+}
+
+void GameScreen::OnInstagramButtonClicked() {
+    sharing->OnInstagramButtonClicked();
+}
+
+void GameScreen::OnShareOtherButtonClicked() {
+    sharing->OnShareOtherButtonClicked();
+}
+
+void GameScreen::OnSaveToDevice() {
+    sharing->OnSaveToDevice();
 }
 
 void GameScreen::ShowNotification(const std::string& message) {

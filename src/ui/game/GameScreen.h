@@ -10,8 +10,9 @@
 // attempt, marks finished colours, plays "region-colored" / "level-completed" / "hint-used" and
 // fades the completion layer in with the awards.
 //
-// The share and save buttons sit in the completion layer, hidden: the capture layer shows them
-// (ShareButtonsContainer, SaveButton) and binds their clicks. Main thread only.
+// The share and save buttons sit in a row above the completion card, shown exactly when the native
+// share plugin exists; their handlers capture the finished picture and share or save it through
+// GameScreenSharing (which shows the notifications and the "permissions" popup). Main thread only.
 #include "engine/Routine.h"
 #include "game/EventManager.h"
 #include "ui/screens/Screen.h"
@@ -30,6 +31,7 @@ class Texture;
 namespace Cobaltine::Tintwork {
 
 class ColorList;
+class GameScreenSharing;
 class PictureArea;
 
 class GameScreen : public Screen {
@@ -51,6 +53,10 @@ public:
     Engine::Text* awardedCoinsAmountText = nullptr;
     Engine::GameObject* shareButtonsContainer = nullptr;
     Engine::Button* saveButton = nullptr;
+    Engine::Button* twitterButton = nullptr;
+    Engine::Button* instagramButton = nullptr;
+    Engine::Button* shareOtherButton = nullptr;
+    GameScreenSharing* sharing = nullptr;
     Engine::CanvasGroup* notificationContainer = nullptr;
     Engine::Text* notificationText = nullptr;
     Engine::Button* hintButton = nullptr;
@@ -62,6 +68,10 @@ public:
     void Initialize() override;
 
     void OnHintButtonClicked();
+    void OnTwitterButtonClicked();
+    void OnInstagramButtonClicked();
+    void OnShareOtherButtonClicked();
+    void OnSaveToDevice();
     void ShowNotification(const std::string& message);
     void HideNotification();
 
