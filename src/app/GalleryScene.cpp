@@ -56,6 +56,20 @@ struct TextureOwner : Engine::Component {
     std::vector<std::unique_ptr<Engine::Texture>> textures;
 };
 
+// Keeps the whole 540 x 960 page on screen at any window shape: the canvas scales by the height on
+// screens wider than the page's 9:16 and by the width on narrower ones.
+struct FitPage : Engine::Component {
+    Engine::Canvas* canvas = nullptr; // on this object
+    void Fit() {
+        const Vec2 size = canvas->ScreenSize();
+        const float match = size.y > 0 && size.x / size.y > Width / 960.0f ? 1.0f : 0.0f;
+        if (canvas->MatchWidthOrHeight() != match)
+            canvas->SetMatchWidthOrHeight(match);
+    }
+    void OnCreate() override { Fit(); }
+    void OnUpdate() override { Fit(); }
+};
+
 std::unique_ptr<Engine::Texture> SoftGradient() {
     // A vertical wash from cream to a warm peach, 1 x 64 texels stretched over the screen.
     auto t = std::make_unique<Engine::Texture>(1, 64);
@@ -220,8 +234,8 @@ void GalleryScene::Build(Engine::Scene& scene) {
     scene.CreateObject("event_system").AddComponent<Engine::EventSystem>();
     Engine::Canvas& canvas = Engine::UIObject::CreateCanvas(scene, "gallery_canvas");
     canvas.SetReferenceResolution({540, 960});
-    canvas.SetMatchWidthOrHeight(0.5f);
     GameObject& root = canvas.Object();
+    root.AddConfigured<FitPage>([&](FitPage& f) { f.canvas = &canvas; });
     auto& owner = root.AddComponent<TextureOwner>();
 
     owner.textures.push_back(SoftGradient());

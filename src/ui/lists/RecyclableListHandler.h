@@ -105,10 +105,12 @@ public:
     // The scroll notification (public for tests and benchmarks).
     void OnListScrolled(Vec2 /*position*/) {
         if (listContainer.Rect().width != laidOutWidth) {
-            // A resize moved the placeholders: lay out again and rebind from the new places.
+            // A resize moved the placeholders: lay out again, and fill from wherever the view is
+            // now (the walk re-anchors when no placeholder of the old range is in view).
             RebuildLayout();
             RemoveAllListItems();
-            UpdateList(true);
+            bottomItemIndex = topItemIndex; // one index to grow the shown range from again
+            UpdateList(false);
             return;
         }
         UpdateList(false);

@@ -336,3 +336,19 @@ TEST(RecyclableList, ClicksReportTheDataObjectOrWarnWithoutAHandler) {
                                  "[ClickableListItem] OnListItemClicked has not been set on object tile"));
     }
 }
+
+TEST(RecyclableList, AWiderContainerIsLaidOutAgainAndShownFromItsNewPlaces) {
+    GridScene g(1000, false);
+    g.content->SetAnchoredPosition({0, 2000});
+    g.list->OnListScrolled({});
+    auto& grid = *g.content->Object().GetComponent<Engine::GridLayoutGroup>();
+    grid.SetChildAlignment({0.5f, 1}); // centred: a wider container moves every placeholder
+    auto& view = *g.scroll->Object().GetComponent<RectTransform>();
+    view.SetSizeDelta({980, GridScene::ViewHeight});
+    g.list->OnListScrolled({});
+    EXPECT_EQ(g.ShownIndexes(), g.ExpectedShown());
+    // Every shown view sits in its placeholder, which the layout moved to the centred block.
+    const float blockLeft = (980 - (GridScene::Columns * 90 - 10)) / 2.0f;
+    const auto& ph = *g.list->ListItemPlaceholders()[size_t(g.ExpectedShown().front())];
+    EXPECT_NEAR(ph.LocalPosition().x - ph.Rect().width / 2 + 490, blockLeft, 0.5f);
+}
