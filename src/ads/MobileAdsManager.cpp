@@ -64,18 +64,17 @@ void MobileAdsManager::RegisterInstance() {
 
 void MobileAdsManager::OnCreate() {
     if (!instance || instance == this) {
-        if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr) {
-            saves->Register(*this);
-            registeredWithSaves = true;
-        }
+        // Registers now, or when the save manager appears (SectionAvailable).
+        SaveManager::Enlist(*this);
+        registeredWithSaves = true;
         LoadSave();
     }
     RegisterInstance();
 }
 
 void MobileAdsManager::OnDestroy() {
-    if (registeredWithSaves && SaveManager::Exists())
-        SaveManager::Instance()->Unregister(*this);
+    if (registeredWithSaves)
+        SaveManager::Withdraw(*this);
     registeredWithSaves = false;
     if (instance == this)
         instance = nullptr;

@@ -100,6 +100,8 @@ public:
     // --- saveable ---
     std::string SaveId() const override { return "mobile_ads_manager"; }
     nlohmann::ordered_json Save() const override;
+    // Registered late (the save manager appeared after this manager): reads the section now.
+    void SectionAvailable() override { LoadSave(); }
     bool LoadSave();
 
     AdEvent OnInitialized;

@@ -4,15 +4,19 @@
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
 #include "app/NavigationScriptSteps.h"
+#include "common/Format.h"
 #include "common/Log.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/gfx/Font.h"
+#include "engine/gfx/Text.h"
 #include "engine/sdl/App.h"
 #include "engine/sdl/Device.h"
 #include "engine/sdl/ResourceLocator.h"
 #include "engine/sdl/ScriptRunner.h"
 #include "game/GameCatalogue.h"
+#include "picture/PicturePreview.h"
 #include "share/CaptureExport.h"
 #include "share/DesktopSharePlugin.h"
 #include "share/NativePlugin.h"
@@ -28,12 +32,42 @@
 namespace Cobaltine::Tintwork {
 
 std::optional<std::string> FirstCatalogueLevel() {
-    if (!Engine::Resources::Exists(CatalogueResource))
+    if (!Engine::Resources::Exists(CatalogueResource)) {
+        LogError(
+            Format("[App] There is no catalogue {0} in the resources at {1}; name a level with --level, or a "
+                   "scene with --scene.",
+                   CatalogueResource, Engine::Resources::Root()));
         return std::nullopt;
-    auto catalogue = GameCatalogue::Load(CatalogueResource);
-    if (!catalogue || catalogue->categories.empty() || catalogue->categories[0].levels.empty())
+    }
+    auto catalogue = GameCatalogue::Load(CatalogueResource); // says why when it cannot be read
+    if (!catalogue)
         return std::nullopt;
-    return catalogue->categories[0].levels[0]->Id();
+    // The first picture that opens: a damaged one is reported and passed over.
+    int tried = 0;
+    for (const CategoryData& category : catalogue->categories)
+        for (const auto& level : category.levels) {
+            ++tried;
+            std::string error;
+            if (auto opened = PicturePreview::OpenLevel(level->LevelFile(), error))
+                return opened->Id();
+            LogError("[App] Cannot open " + level->LevelFile() + ": " + error);
+            LogWarning(
+                Format("[App] Picture {0} of the catalogue ({1}) cannot be opened; trying the next one.",
+                       tried, level->LevelFile()));
+        }
+    LogError(Format("[App] None of the {0} pictures of the catalogue {1} can be opened.", tried,
+                    CatalogueResource));
+    return std::nullopt;
+}
+
+bool PackagedFontOpens() {
+    if (Engine::Font::Get(Engine::Text::DefaultFont, 16))
+        return true;
+    LogError(
+        Format("[App] No font of the resources at {0} can be opened (looked for {1} and every other font in "
+               "fonts/); the game cannot show any text.",
+               Engine::Resources::Root(), Engine::Text::DefaultFont));
+    return false;
 }
 
 void RegisterScenes() {
@@ -61,8 +95,9 @@ int RunApp(const CommandLine& cl) {
     static DesktopSharePlugin desktopPlugin;
     NativePlugin::SetPlugin(&desktopPlugin);
     // --level opens the game screen on that one level, and the level is read before any window
-    // opens. Without a scene or a level the player gets the game (the gallery when there is no
-    // catalogue, as in a build without content).
+    // opens. Without a scene or a level the player gets the game, once a picture of the catalogue
+    // is known to open (damaged ones are reported); the gallery only when it is asked for
+    // (--scene ui-gallery).
     std::string sceneName = cl.scene;
     if (cl.level) {
         if (!GameScene::PrepareLevel(*cl.level))
@@ -70,7 +105,9 @@ int RunApp(const CommandLine& cl) {
         if (sceneName.empty())
             sceneName = GameScene::PreviewName;
     } else if (sceneName.empty()) {
-        sceneName = Engine::Resources::Exists(CatalogueResource) ? GameScene::Name : DefaultScene;
+        if (!FirstCatalogueLevel())
+            return 1;
+        sceneName = GameScene::Name;
     }
     // The game starts in the boot scene, which goes on to the scene chosen above.
     if (cl.scene.empty() && !cl.level) {
@@ -99,6 +136,8 @@ int RunApp(const CommandLine& cl) {
     options.height = cl.exportPng && !cl.sizeGiven ? 2048 : cl.height;
     auto app = Engine::App::Create(options);
     if (!app)
+        return 1;
+    if (!PackagedFontOpens())
         return 1;
     app->GetScene().LoadScene(sceneName);
 

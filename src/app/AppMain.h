@@ -8,18 +8,20 @@
 
 namespace Cobaltine::Tintwork {
 
-// The scene opened when neither a scene nor a level is named and there is no catalogue.
-inline constexpr const char* DefaultScene = "ui-gallery";
 // The packaged catalogue of pictures.
 inline constexpr const char* CatalogueResource = "catalogue.json";
-// The id of the catalogue's first picture; none without a readable catalogue.
+// Prepares the level preview of the catalogue's first picture that opens (damaged ones are
+// reported and passed over) and answers its id; none, with the reason logged, when there is no
+// readable catalogue or none of its pictures opens.
 std::optional<std::string> FirstCatalogueLevel();
+// Whether the packaged UI font (or, failing it, another packaged font) opens; says so when none does.
+bool PackagedFontOpens();
 
 // Registers every scene the binary knows by name (idempotent).
 void RegisterScenes();
 
-// Returns the process exit code: 0 on success, 1 when the app cannot start, the scene is unknown
-// or the script fails.
+// Returns the process exit code: 0 on success, 1 when the app cannot start, no picture of the
+// catalogue opens, no font opens, the scene is unknown or the script fails.
 int RunApp(const CommandLine& commandLine);
 
 } // namespace Cobaltine::Tintwork

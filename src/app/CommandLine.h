@@ -5,7 +5,8 @@
 //   --resources DIR      packaged resources (found next to the executable otherwise)
 //   --data-dir DIR       persistent data folder (XDG data dir otherwise)
 //   --script FILE        input steps to run (see Engine::ScriptRunner)
-//   --scene NAME         scene to open (default: the UI gallery, until the game scenes exist)
+//   --scene NAME         scene to open by name (default: the level preview of the first picture of the
+//                        catalogue that opens; the UI gallery only when named)
 //   --level PATH         the level preview of one level (a descriptor, a level file or a packaged id)
 //   --export-png FILE    with --level: writes the capture of the level in its current state, then
 //                        exits; headless, on a 2048 x 2048 frame unless --size is given

@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,8 +28,12 @@ template <class Container> std::optional<Container> ReadWhole(std::string_view r
 }
 } // namespace
 
-void Resources::SetRoot(std::string root) { RootRef() = std::move(root); }
-const std::string& Resources::Root() { return RootRef(); }
+void Resources::SetRoot(std::string root) {
+    RootRef() = std::move(root);
+}
+const std::string& Resources::Root() {
+    return RootRef();
+}
 
 std::optional<std::string> Resources::PathOf(std::string_view resourcePath) {
     if (resourcePath.empty())
@@ -53,6 +59,21 @@ std::optional<std::string> Resources::ReadText(std::string_view resourcePath) {
 
 std::optional<std::vector<uint8_t>> Resources::ReadBytes(std::string_view resourcePath) {
     return ReadWhole<std::vector<uint8_t>>(resourcePath);
+}
+
+std::vector<std::string> Resources::List(std::string_view folder, std::string_view suffix) {
+    std::vector<std::string> out;
+    auto dir = PathOf(folder);
+    std::error_code ec;
+    if (!dir || !std::filesystem::is_directory(*dir, ec))
+        return out;
+    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.ends_with(suffix))
+            out.push_back(std::string(folder) + "/" + name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace Engine

@@ -20,6 +20,9 @@ public:
     static bool Exists(std::string_view resourcePath);
     static std::optional<std::string> ReadText(std::string_view resourcePath);
     static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view resourcePath);
+    // Resource paths of the files directly in a folder of the resources whose names end with
+    // suffix, sorted by name; empty when the folder is missing or not a safe path.
+    static std::vector<std::string> List(std::string_view folder, std::string_view suffix = {});
 };
 
 } // namespace Engine

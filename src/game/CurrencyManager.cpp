@@ -44,16 +44,15 @@ void CurrencyManager::OnCreate() {
     if (!IsInstance())
         return;
     currencyAmounts.clear();
-    if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr)
-        saves->Register(*this);
+    SaveManager::Enlist(*this); // registers now, or when the save manager appears (SectionAvailable)
     if (!LoadSave())
         for (const CurrencyInfo& info : currencyInfos)
             SetAmount(info.id, info.startingAmount);
 }
 
 void CurrencyManager::OnDestroy() {
-    if (IsInstance() && SaveManager::Exists())
-        SaveManager::Instance()->Unregister(*this);
+    if (IsInstance())
+        SaveManager::Withdraw(*this);
     SingletonComponent<CurrencyManager>::OnDestroy();
 }
 

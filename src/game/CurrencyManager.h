@@ -60,6 +60,8 @@ public:
 
     std::string SaveId() const override { return "currency_manager"; }
     nlohmann::ordered_json Save() const override;
+    // Registered late (the save manager appeared after this manager): reads the section now.
+    void SectionAvailable() override { LoadSave(); }
     // Reads the section; false when there is none (or it is damaged), so the starting amounts apply.
     bool LoadSave();
 

@@ -1,6 +1,8 @@
 #include "game/CurrencyText.h"
 
 #include "common/Format.h"
+#include "engine/GameObject.h"
+#include "engine/gfx/Text.h"
 #include "game/CurrencyManager.h"
 
 namespace Cobaltine::Tintwork {
@@ -9,6 +11,7 @@ CurrencyText::CurrencyText(std::string id, bool displayZero, std::string zero)
     : currencyId(std::move(id)), displayZeroString(displayZero), zeroString(std::move(zero)) {}
 
 void CurrencyText::OnFirstFrame() {
+    uiText = Object().GetComponent<Engine::Text>();
     manager = CurrencyManager::Instance();
     if (!manager)
         return;
@@ -29,6 +32,8 @@ void CurrencyText::OnDestroy() {
 void CurrencyText::ShowAmount() {
     const int32_t amount = manager->GetAmount(currencyId);
     text = amount == 0 && displayZeroString ? zeroString : ToText(amount);
+    if (uiText)
+        uiText->SetText(text);
     onTextChanged.Invoke(text);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// Shows one currency's amount as text: the amount in decimal, or zeroString at 0 when
-// displayZeroString is set. Before its first frame it takes the amount and follows the currency
-// manager's change notifications for its currency. The text is held here and announced through
-// OnTextChanged, so a text label on the same object can show it.
+// Shows one currency's amount in the text label on its object (uiText, found before the first
+// frame): the amount in decimal, or zeroString at 0 when displayZeroString is set. Before its first
+// frame it shows the amount and follows the currency manager's change notifications for its
+// currency. The text is also held here and announced through OnTextChanged.
 #include "common/Callback.h"
 #include "engine/Component.h"
 
 #include <string>
+
+namespace Engine {
+class Text;
+}
 
 namespace Cobaltine::Tintwork {
 
@@ -23,6 +27,8 @@ public:
     std::string zeroString;
 
     const std::string& Text() const { return text; }
+    // The label on the same object that shows the amount; none when the object has no label.
+    Engine::Text* UiText() const { return uiText; }
     Callback<const std::string&>& OnTextChanged() { return onTextChanged; }
 
 protected:
@@ -33,6 +39,7 @@ private:
     void ShowAmount();
 
     std::string text;
+    Engine::Text* uiText = nullptr; // observer: a component of the same object
     Callback<const std::string&> onTextChanged;
     CurrencyManager* manager = nullptr; // the manager subscribed to; it outlives this label in play
     Callback<const std::string&>::Token subscription = 0;

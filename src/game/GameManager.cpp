@@ -24,16 +24,14 @@ void GameManager::OnCreate() {
     playedLevelOrder.clear();
     awardedLevels.Clear();
     unlockedLevels.Clear();
-    if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr)
-        saves->Register(*this);
+    SaveManager::Enlist(*this); // registers now, or when the save manager appears (SectionAvailable)
     LoadSave();
     LevelSaveDataProvider::Set(this);
 }
 
 void GameManager::OnDestroy() {
     if (IsInstance()) {
-        if (SaveManager::Exists())
-            SaveManager::Instance()->Unregister(*this);
+        SaveManager::Withdraw(*this);
         if (LevelSaveDataProvider::Get() == this)
             LevelSaveDataProvider::Set(nullptr);
         if (activeLevelData && LoadManager::Exists() &&

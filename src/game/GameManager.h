@@ -114,6 +114,8 @@ public:
     // --- saveable ---
     std::string SaveId() const override { return "game_manager"; }
     nlohmann::ordered_json Save() const override;
+    // Registered late (the save manager appeared after this manager): reads the section now.
+    void SectionAvailable() override { LoadSave(); }
     // Reads the section; false when there is none or it is damaged (nothing is then taken from it).
     bool LoadSave();
 

@@ -56,8 +56,13 @@ void LevelData::ApplyDescriptor(const std::optional<std::string>& text) {
             break;
         rest.remove_prefix(lf + 1);
     }
-    if (pieces.size() != 2)
-        LogError(levelFile);
+    // The whole text of this error was once the resource name alone, which told nobody what was
+    // wrong; a missing descriptor was reported when it was read.
+    if (pieces.size() != 2 && text)
+        LogError(
+            Format("[LevelData] The level descriptor {0} has {1} line(s); it needs two: the level id, then "
+                   "the resource path of the level file.",
+                   levelFile, pieces.size()));
     id = pieces[0];
     hasResourcesPath = pieces.size() >= 2;
     if (hasResourcesPath)

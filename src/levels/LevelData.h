@@ -6,9 +6,10 @@
 // Engine::Resources): line 1 the level id, line 2 the resource path of the binary level file
 // (which is stored at that path followed by "_bytes").
 //
-// Ownership: a LevelData owns its LevelFileData while attached; accessors hand out observer
-// pointers that stay valid until the file is detached (the load manager never detaches the level
-// in play, see LoadManager). The progress record is shared with the game manager. Main thread only.
+// Ownership: a LevelData shares its LevelFileData while attached; LevelFileData() hands out an
+// observer pointer that stays valid until the file is detached (the load manager never detaches
+// the level in play, see LoadManager), SharedLevelFileData() a share for holders that may outlive
+// an unload (picture images). The progress record is shared with the game manager. Main thread only.
 #include "levels/LevelFileData.h"
 #include "levels/LevelSaveData.h"
 
@@ -55,7 +56,12 @@ public:
 
     // --- parsed level file: none until loaded, none again after unloading ---
     const Tintwork::LevelFileData* LevelFileData() const { return levelFileData.get(); }
-    void SetLevelFileData(std::unique_ptr<Tintwork::LevelFileData> data) { levelFileData = std::move(data); }
+    // The same, shared: whatever draws the parsed data holds it this way, so the data it draws
+    // outlives an unload (and a later load that attaches a new parse) until it lets go.
+    std::shared_ptr<const Tintwork::LevelFileData> SharedLevelFileData() const { return levelFileData; }
+    void SetLevelFileData(std::shared_ptr<const Tintwork::LevelFileData> data) {
+        levelFileData = std::move(data);
+    }
 
     // --- queries (need the level file attached; log and answer false / -1 otherwise) ---
     bool IsColorComplete(int colorIndex);
@@ -77,7 +83,7 @@ private:
     std::string id;
     std::string resourcesPath;
     std::shared_ptr<Tintwork::LevelSaveData> levelSaveData;
-    std::unique_ptr<Tintwork::LevelFileData> levelFileData;
+    std::shared_ptr<const Tintwork::LevelFileData> levelFileData;
 };
 
 } // namespace Cobaltine::Tintwork

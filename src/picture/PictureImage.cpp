@@ -20,7 +20,8 @@ RgbaColor To8Bit(RgbaColor c) {
 void PictureImage::Setup(LevelData* level, std::span<const Region> group, int offset, bool background,
                          bool selectedOnly) {
     levelData = level;
-    regions = group;
+    file = level ? level->SharedLevelFileData() : nullptr;
+    regions = file ? group : std::span<const Region>();
     regionIndexOffset = offset;
     createBackground = background;
     displaySelectedRegions = selectedOnly;
@@ -36,6 +37,7 @@ void PictureImage::SetSelectedColor(int colorIndex) {
 
 void PictureImage::Clear() {
     levelData = nullptr;
+    file.reset();
     regions = {};
     SetEnabled(false);
     selectedColorIndex = -1;
@@ -43,9 +45,9 @@ void PictureImage::Clear() {
 }
 
 void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
-    if (!levelData || !levelData->LevelFileData())
+    if (!levelData || !file)
         return;
-    const auto& colors = levelData->LevelFileData()->colors;
+    const auto& colors = file->colors;
     const auto saveData = levelData->LevelSaveData();
     const auto& colored = saveData->coloredRegions;
     Engine::RectTransform* rect = GetRectTransform();

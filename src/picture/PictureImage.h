@@ -12,6 +12,7 @@
 #include "levels/LevelData.h"
 #include "levels/Region.h"
 
+#include <memory>
 #include <span>
 
 namespace Cobaltine::Tintwork {
@@ -19,7 +20,9 @@ namespace Cobaltine::Tintwork {
 class PictureImage : public Engine::RawImage {
 public:
     // Stores the values, clears the selected colour, enables the image and requests a rebuild.
-    // regions must stay valid while the image is set up (they belong to the level's parsed file).
+    // regions belong to the level's parsed file, which the image shares from here until the next
+    // Setup or Clear: the load manager may unload the level (or attach a new parse) meanwhile, and
+    // the image goes on drawing the data it was set up with.
     void Setup(LevelData* levelData, std::span<const Region> regions, int regionIndexOffset,
                bool createBackground, bool displaySelectedRegions);
     void SetSelectedColor(int colorIndex);
@@ -41,7 +44,8 @@ private:
     void AddVert(Engine::UIMesh& mesh, Vec2 point, RgbaColor color, Vec2 pivotOffset, bool setUVs) const;
     Vec2 GetUV(Vec2 point) const;
 
-    LevelData* levelData = nullptr; // observer; none draws nothing
+    LevelData* levelData = nullptr;            // observer (its save data: the progress); none draws nothing
+    std::shared_ptr<const LevelFileData> file; // shared: regions point into it
     std::span<const Region> regions;
     int regionIndexOffset = 0;
     bool createBackground = false;

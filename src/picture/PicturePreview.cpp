@@ -75,19 +75,41 @@ float Luminance(RgbaColor c) {
 } // namespace
 
 std::unique_ptr<LevelData> PicturePreview::OpenLevel(const std::string& path, std::string& error) {
+    // Every error names the level (its id once known, and the path it was asked for by) and the
+    // file, and says what is wrong with it.
     std::unique_ptr<LevelData> level;
     std::optional<std::vector<uint8_t>> bytes;
+    std::string levelFile; // where the level file was read from, or looked for
     const fs::path file(path);
-    if (path.find('/') == std::string::npos && !file.has_extension() &&
-        Engine::Resources::Exists("levels/" + path + ".txt")) {
-        // A level of the packaged catalogue by id.
-        level = std::make_unique<LevelData>("levels/" + path + ".txt");
-        if (level->HasResourcesPath())
-            bytes = Engine::Resources::ReadBytes(level->ResourcesPath() + "_bytes");
+    const std::string root = Engine::Resources::Root();
+    auto named = [&](const std::string& what) {
+        return "level \"" + level->Id() + "\" (" + path + "): " + what;
+    };
+    const bool packagedId = path.find('/') == std::string::npos && !file.has_extension();
+    const std::string packagedDescriptor = packagedId ? "levels/" + path + ".txt" : path;
+    const bool onDisk = std::filesystem::exists(file);
+    if (!onDisk && (packagedId || file.extension() == ".txt") &&
+        Engine::Resources::Exists(packagedDescriptor)) {
+        // A level of the packaged catalogue, by id ("fox") or by its descriptor ("levels/fox.txt").
+        level = std::make_unique<LevelData>(packagedDescriptor);
+        level->ReadDescriptor();
+        if (!level->HasResourcesPath()) {
+            error = "the level descriptor " + packagedDescriptor + " in the resources at " + root +
+                    " has no second line (the level file's path)";
+            return nullptr;
+        }
+        levelFile = level->ResourcesPath() + "_bytes";
+        bytes = Engine::Resources::ReadBytes(levelFile);
+        if (!bytes) {
+            error = named("its level file " + levelFile + " is missing from the resources at " + root);
+            return nullptr;
+        }
     } else if (file.extension() == ".txt") {
         auto text = Engine::Storage::ReadFile(path);
         if (!text) {
-            error = "cannot read the level descriptor " + path;
+            error = "cannot read the level descriptor " + path +
+                    (onDisk ? " (the file cannot be read)"
+                            : " (no such file, and no such resource in the resources at " + root + ")");
             return nullptr;
         }
         level = std::make_unique<LevelData>(path);
@@ -99,28 +121,41 @@ std::unique_ptr<LevelData> PicturePreview::OpenLevel(const std::string& path, st
         // The binary sits beside the descriptor in the packaged layout ("levels/<id>_bytes").
         const std::string resourcePath = level->ResourcesPath();
         const fs::path dir = file.parent_path();
+        std::vector<std::string> looked;
         for (const fs::path& candidate : {dir / (fs::path(resourcePath).filename().string() + "_bytes"),
                                           dir.parent_path() / (resourcePath + "_bytes")}) {
-            if ((bytes = ReadFileBytes(candidate)))
+            looked.push_back(candidate.string());
+            if ((bytes = ReadFileBytes(candidate))) {
+                levelFile = candidate.string();
                 break;
+            }
         }
-        if (!bytes)
-            bytes = Engine::Resources::ReadBytes(resourcePath + "_bytes");
+        if (!bytes && (bytes = Engine::Resources::ReadBytes(resourcePath + "_bytes")))
+            levelFile = resourcePath + "_bytes";
+        if (!bytes) {
+            error = named("its level file is missing: looked for " + looked[0] + ", " + looked[1] +
+                          " and the resource " + resourcePath + "_bytes in " + root);
+            return nullptr;
+        }
     } else {
         std::string id = file.filename().string();
         if (id.size() > 6 && id.ends_with("_bytes"))
             id.resize(id.size() - 6);
-        bytes = ReadFileBytes(file);
         level = std::make_unique<LevelData>(path);
         level->SetDescriptorText(id + "\nlevels/" + id);
-    }
-    if (!bytes) {
-        error = "cannot find the level file for " + path;
-        return nullptr;
+        levelFile = path;
+        bytes = ReadFileBytes(file);
+        if (!bytes) {
+            error = packagedId
+                        ? "there is no level \"" + path + "\": no " + packagedDescriptor +
+                              " in the resources at " + root + " and no level file " + path
+                        : named("cannot read the level file " + path + (onDisk ? "" : " (no such file)"));
+            return nullptr;
+        }
     }
     LevelFileParseResult parsed = LevelFileParser::Parse(*bytes);
     if (!parsed.Ok()) {
-        error = "the level file for " + path + " does not parse: " + parsed.error;
+        error = named("the level file " + levelFile + " does not parse: " + parsed.error);
         return nullptr;
     }
     level->SetLevelFileData(std::move(parsed.data));

@@ -12,6 +12,10 @@
 //   section came from is kept before it is overwritten.
 // - Before it goes away, a saveable calls SaveManager::Unregister, which keeps its last section
 //   for the saves that follow (the final save at scene end runs after every OnDestroy).
+// - Whatever the order of creation: a saveable enlists with SaveManager::Enlist (registered at
+//   once when a save manager exists, otherwise as soon as one appears) and withdraws with
+//   SaveManager::Withdraw. One that was registered late is told with SectionAvailable, and reads
+//   its section then.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -23,6 +27,9 @@ public:
     virtual ~ISaveable() = default;
     virtual std::string SaveId() const = 0;
     virtual nlohmann::ordered_json Save() const = 0;
+    // The save manager appeared after this saveable enlisted and has registered it: read the section
+    // now (SaveManager::LoadSave). The default reads nothing.
+    virtual void SectionAvailable() {}
 };
 
 } // namespace Cobaltine

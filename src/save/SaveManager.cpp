@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "engine/Storage.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -17,7 +18,47 @@ std::string TimeStamp() {
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
 }
+
+// Saveables enlisted while no save manager is the instance, in the order they enlisted.
+std::vector<ISaveable*>& Waiting() {
+    static std::vector<ISaveable*> waiting;
+    return waiting;
+}
 } // namespace
+
+void SaveManager::Enlist(ISaveable& saveable) {
+    if (Exists()) {
+        Instance()->Register(saveable);
+        return;
+    }
+    auto& waiting = Waiting();
+    if (std::find(waiting.begin(), waiting.end(), &saveable) == waiting.end())
+        waiting.push_back(&saveable);
+}
+
+void SaveManager::Withdraw(ISaveable& saveable) {
+    auto& waiting = Waiting();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), &saveable), waiting.end());
+    if (Exists())
+        Instance()->Unregister(saveable);
+}
+
+size_t SaveManager::WaitingCount() {
+    return Waiting().size();
+}
+
+void SaveManager::OnCreate() {
+    SingletonComponent<SaveManager>::OnCreate();
+    if (!IsInstance())
+        return;
+    // Saveables created before this manager: registered now, then each reads its section.
+    std::vector<ISaveable*> waiting;
+    waiting.swap(Waiting());
+    for (ISaveable* s : waiting)
+        Register(*s);
+    for (ISaveable* s : waiting)
+        s->SectionAvailable();
+}
 
 void SaveManager::Register(ISaveable& saveable) {
     const std::string id = saveable.SaveId();
@@ -148,6 +189,18 @@ bool SaveManager::Save() {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     for (const Entry& e : saveables)
         document[e.saveId] = e.saveable ? e.saveable->Save() : e.lastSection;
+    if (loadedSave && loadedSave->is_object()) {
+        for (const auto& [id, section] : loadedSave->items()) {
+            if (document.contains(id))
+                continue;
+            // Nothing registered for a section that was read: dropping it would lose the player's
+            // state for good (a saveable created without a save manager, a renamed SaveId).
+            LogError(Format("[SaveManager] No saveable is registered for the section \"{0}\" that was read "
+                            "from the save file; it is written back as it was read.",
+                            id));
+            document[id] = section;
+        }
+    }
     bool escaped = false;
     std::string text = SaveFileCodec::DocumentText(document, &escaped);
     if (escaped)

@@ -23,7 +23,13 @@
 // beside the save as "save.txt.damaged-<yyyymmdd-hhmmss>" before any save overwrites the file;
 // if they cannot be kept, the file is not overwritten in this run.
 //
-// Main thread only. Saveables are observers: each calls Unregister before it goes away.
+// Registration does not depend on the order of creation: Enlist registers a saveable with the
+// instance, or keeps it waiting until a save manager becomes the instance, which registers every
+// waiting saveable (in the order they enlisted) and calls SectionAvailable on each.
+// A save never drops a section that was read: a section of the file that no saveable registered
+// for is written back as it was read, and the save logs an error naming it.
+//
+// Main thread only. Saveables are observers: each calls Unregister (or Withdraw) before it goes away.
 #include "common/components/SingletonComponent.h"
 #include "save/ISaveable.h"
 #include "save/SaveFileCodec.h"
@@ -54,6 +60,13 @@ public:
     // Writes the file now; false when nothing was written.
     bool SaveNow() { return Save(); }
 
+    // Registers the saveable with the instance, or keeps it until a save manager becomes the instance.
+    static void Enlist(ISaveable& saveable);
+    // Unregisters the saveable from the instance, or takes it off the waiting list.
+    static void Withdraw(ISaveable& saveable);
+    // Saveables enlisted while no save manager was the instance (tests and diagnostics).
+    static size_t WaitingCount();
+
     // Appends the saveable. A second saveable with a SaveId already registered is refused with an
     // error (its section would replace the other's); registering the same object twice is a no-op.
     void Register(ISaveable& saveable);
@@ -74,6 +87,7 @@ public:
     const std::string& KeptDamagedFilePath() const { return keptDamagedFilePath; }
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnUpdate() override;
     void OnPause(bool paused) override;

@@ -23,8 +23,7 @@ void SoundManager::OnCreate() {
     SingletonComponent<SoundManager>::OnCreate();
     if (!IsInstance())
         return;
-    if (SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr)
-        saves->Register(*this);
+    SaveManager::Enlist(*this); // registers now, or when the save manager appears (SectionAvailable)
     playingAudioSources.clear();
     loopingAudioSources.clear();
     if (!LoadSave()) {
@@ -63,8 +62,7 @@ void SoundManager::OnDestroy() {
             DestroyPlayback(p);
         playingAudioSources.clear();
         loopingAudioSources.clear();
-        if (SaveManager::Exists())
-            SaveManager::Instance()->Unregister(*this);
+        SaveManager::Withdraw(*this);
     }
     SingletonComponent<SoundManager>::OnDestroy();
 }

@@ -51,6 +51,8 @@ public:
 
     std::string SaveId() const override { return "sound_manager"; }
     nlohmann::ordered_json Save() const override;
+    // Registered late (the save manager appeared after this manager): reads the section now.
+    void SectionAvailable() override { LoadSave(); }
     // Reads the section; false when there is none (or it is damaged).
     bool LoadSave();
 

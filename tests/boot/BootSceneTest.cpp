@@ -8,11 +8,14 @@
 #include "common/Log.h"
 #include "engine/Image.h"
 #include "engine/net/LocalHttpServer.h"
+#include "levels/LevelFileData.h"
+#include "levels/LevelFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace Cobaltine;
 using namespace Cobaltine::Tintwork;
@@ -26,7 +29,40 @@ struct BootRun : ::testing::Test {
 
     void SetUp() override {
         std::filesystem::create_directories(shots);
+        WriteOneLevelCatalogue();
         server.Text("/ads.json", R"({"version": "remote 4.2", "admobId": "app-remote"})");
+    }
+    // The game needs a catalogue with a picture that opens (it never falls back to the gallery): a
+    // one-picture catalogue in this test's resource root.
+    static void WriteOneLevelCatalogue() {
+        const std::filesystem::path root = TW_BOOT_TEST_RESOURCES;
+        std::filesystem::create_directories(root / "levels");
+        LevelFileData file;
+        file.imageWidth = 40;
+        file.imageHeight = 40;
+        file.colors = {RgbaColor(0.9f, 0.4f, 0.3f)};
+        Region r;
+        r.id = 0;
+        r.colorIndex = 0;
+        r.bounds = RegionBounds(2, 2, 38, 38);
+        r.points = {{0, 0}, {36, 0}, {36, 36}, {0, 36}};
+        r.triangles = {0, 1, 2, 0, 2, 3};
+        r.numberX = 20;
+        r.numberY = 20;
+        r.numberSize = 18;
+        file.regions = {r};
+        const auto bytes = LevelFileWriter::Write(file);
+        // The tests of this suite run as parallel processes over the same root: each file is
+        // written aside and renamed into place, so a reader never sees half of one.
+        auto put = [&](const char* path, const std::string& text) {
+            const std::filesystem::path aside = root / (std::string(path) + "." + std::to_string(::getpid()));
+            std::ofstream(aside, std::ios::binary) << text;
+            std::filesystem::rename(aside, root / path);
+        };
+        put("levels/square_bytes", std::string(bytes.begin(), bytes.end()));
+        put("levels/square.txt", "square\nlevels/square");
+        put("catalogue.json", R"({"awardHints": true, "categories": [{"displayName": "Shapes", "levels": [)"
+                              R"({"levelFile": "levels/square.txt", "coinsToAward": 10}]}]})");
     }
     int Run(const std::vector<std::string>& flags, const std::string& script) {
         const std::string scriptPath =

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "engine/gfx/Text.h"
 #include "game/CurrencyText.h"
 
 using namespace TestSupport;
@@ -181,6 +182,20 @@ TEST_F(CurrencyTest, CurrencyTextShowsTheAmountOrTheZeroString) {
     EXPECT_EQ(label.Text(), "+");
 }
 
+TEST_F(CurrencyTest, CurrencyTextWritesTheAmountIntoItsLabel) {
+    auto& object = scene->CreateObject("hints label");
+    auto& label = object.AddComponent<Engine::Text>();
+    label.SetText("placeholder");
+    auto& currency = object.AddComponent<CurrencyText>("hints", true, "+");
+    scene->Step(clock);
+    EXPECT_EQ(currency.UiText(), &label);
+    EXPECT_EQ(label.GetText(), "+");
+    currencies->Give("hints", 12);
+    EXPECT_EQ(label.GetText(), "12");
+    currencies->Give("hints", -12);
+    EXPECT_EQ(label.GetText(), "+");
+}
+
 TEST_F(CurrencyTest, CurrencyTextGoneBeforeTheManagerIsNoLongerNotified) {
     auto& object = scene->CreateObject("label");
     object.AddComponent<CurrencyText>("coins");
@@ -189,4 +204,25 @@ TEST_F(CurrencyTest, CurrencyTextGoneBeforeTheManagerIsNoLongerNotified) {
     scene->Step(clock);           // destroyed at the end of this frame
     currencies->Give("coins", 1); // would reach a freed label if it stayed subscribed
     EXPECT_EQ(currencies->GetAmount("coins"), 6);
+}
+
+// The managers read their sections and write them whichever of them, or the save manager, is
+// created first.
+TEST_F(CurrencyTest, ManagersCreatedBeforeTheSaveManagerReadAndWriteTheirSections) {
+    currencies->Give("hints", 4);
+    Restart(); // saves coins 5, hints 4 and the game's section
+    const std::string saved = SavedText();
+    ASSERT_NE(saved.find("\"game_manager\""), std::string::npos) << saved;
+    saveManagerLast = true;
+    Restart();
+    EXPECT_EQ(currencies->GetAmount("hints"), 4) << "read its section when the save manager appeared";
+    EXPECT_EQ(currencies->GetAmount("coins"), 5);
+    currencies->Give("coins", 1);
+    Restart();
+    EXPECT_EQ(SavedText().find("\"currency_manager\":{\"amounts\":{\"coins\":6,\"hints\":4}}") !=
+                  std::string::npos,
+              true)
+        << SavedText();
+    EXPECT_NE(SavedText().find("\"game_manager\""), std::string::npos);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "No saveable is registered"));
 }

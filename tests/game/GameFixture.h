@@ -81,6 +81,8 @@ protected:
     std::vector<std::string> trace;
     // Extra saveables, created after the currencies (stand-ins of the other sections).
     std::function<void(Engine::Scene&)> addSaveables;
+    // The save manager is created after the other managers (registration must not depend on order).
+    bool saveManagerLast = false;
 
     GameFixture() { Engine::Resources::SetRoot(dir.Path() + "/res"); }
     ~GameFixture() override { scene.reset(); } // saves while the data directory still exists
@@ -90,13 +92,16 @@ protected:
         scene.reset();
         trace.clear();
         scene = std::make_unique<Engine::Scene>();
-        saves = &scene->CreateObject("save").AddComponent<SaveManager>();
+        if (!saveManagerLast)
+            saves = &scene->CreateObject("save").AddComponent<SaveManager>();
         bus = &scene->CreateObject("events").AddComponent<GameEventManager>();
         // Sections are written in this order: game, currencies, then the others.
         game = &scene->CreateObject("game").AddComponent<GameManager>(MakeCatalogue());
         currencies = &scene->CreateObject("currencies").AddComponent<CurrencyManager>(currencyInfos);
         if (addSaveables)
             addSaveables(*scene);
+        if (saveManagerLast)
+            saves = &scene->CreateObject("save").AddComponent<SaveManager>();
         for (const char* id :
              {GameEventManager::LevelLoadingEvent, GameEventManager::LevelLoadFinishedEvent,
               GameEventManager::LevelPlayedEvent, GameEventManager::LevelCompletedEvent,

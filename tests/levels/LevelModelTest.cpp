@@ -98,7 +98,12 @@ TEST(LevelDescriptor, PieceCountOtherThanTwoLogsTheResourceName) {
         EXPECT_EQ(level.Id(), c.id) << c.text;
         EXPECT_EQ(level.ResourcesPath(), c.path) << c.text;
         EXPECT_EQ(level.HasResourcesPath(), c.hasPath) << c.text;
-        EXPECT_EQ(cap.Contains(LogLevel::Error, "levels/d"), c.logsError) << c.text;
+        // The error names the descriptor and says what is wrong with it.
+        const std::string wrong =
+            "[LevelData] The level descriptor levels/d has " +
+            std::to_string(c.logsError ? (c.hasPath ? 3 : 1) : 2) +
+            " line(s); it needs two: the level id, then the resource path of the level file.";
+        EXPECT_EQ(cap.Contains(LogLevel::Error, wrong), c.logsError) << c.text;
     }
 }
 
@@ -117,7 +122,9 @@ TEST(LevelDescriptor, MissingResourceLeavesLevelUnloadable) {
     LevelData level("levels/none");
     EXPECT_EQ(level.Id(), "");
     EXPECT_FALSE(level.HasResourcesPath());
-    EXPECT_TRUE(cap.Contains(LogLevel::Error, "levels/none"));
+    EXPECT_TRUE(
+        cap.Contains(LogLevel::Error, "[LevelData] Level descriptor resource levels/none is missing."));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1u) << "said once, with what is wrong";
 }
 
 TEST(LevelSaveDataLookup, AsksTheProviderOnceAndKeepsTheRecord) {

@@ -1,14 +1,21 @@
 #include "picture/PictureCreator.h"
 
 #include "PictureFixture.h"
+#include "common/Worker.h"
+#include "engine/LowMemory.h"
+#include "engine/ResourceRequest.h"
 #include "engine/Scene.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
+#include "levels/LevelFileWriter.h"
+#include "levels/LoadManager.h"
 #include "picture/PictureImage.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace PictureTest;
 
@@ -144,4 +151,73 @@ TEST(PictureCreatorUnset, OperationsBeforeSetupDoNothing) {
     creator.Clear();
     EXPECT_FALSE(creator.IsInitialized());
     EXPECT_TRUE(creator.PictureImages().empty());
+}
+
+// The load manager may unload a level under a picture that shows it (a thumbnail, a popup) and a
+// later load attaches a new parse: the picture goes on drawing the data it was set up with, never
+// the freed one (run under ASan).
+TEST(PictureCreatorUnload, AnUnloadAndAReloadUnderALivePictureDrawTheDataItWasSetUpWith) {
+    ResourceRoot resources;
+    LevelFileData file;
+    file.imageWidth = 20;
+    file.imageHeight = 10;
+    file.colors = {RgbaColor(1, 0, 0), RgbaColor(0, 0, 1)};
+    file.regions = {RectRegion(0, 0, 1, 1, 9, 9), RectRegion(1, 1, 11, 1, 19, 9)};
+    std::ofstream(resources.dir + "/levels/live.txt") << "live\nlevels/live";
+    const auto bytes = LevelFileWriter::Write(file);
+    std::ofstream(resources.dir + "/levels/live_bytes", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    Engine::Scene scene;
+    Engine::FixedClock clock{0.1};
+    auto& manager = scene.CreateObject("load_manager").AddComponent<LoadManager>(25);
+    LevelData level("levels/live.txt");
+    auto load = [&] {
+        int finished = 0;
+        manager.LoadLevel(level, [&](LevelData&, bool ok) { finished += ok; });
+        for (int frame = 0; frame < 10 && !finished; ++frame) {
+            ASSERT_TRUE(Engine::ResourceRequest::WaitForPending(10));
+            ASSERT_TRUE(Worker::WaitForAllStopped(10));
+            scene.Step(clock);
+        }
+        ASSERT_EQ(finished, 1);
+        ASSERT_NE(level.LevelFileData(), nullptr);
+    };
+    load();
+
+    auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
+    auto& object = Engine::UIObject::Create("picture_creator", canvas.Object());
+    Engine::UIObject::RectOf(object).SetSizeDelta({20, 10});
+    auto& creator = object.AddComponent<PictureCreator>();
+    Engine::Texture pattern{64, 64};
+    creator.Setup(&level, &pattern);
+    creator.SetSelectedColor(1);
+    // A mesh as plain numbers: positions, colours and texture coordinates of every vertex.
+    auto flat = [](const Engine::UIMesh& mesh) {
+        std::vector<float> out;
+        for (const Engine::UIVertex& v : mesh.vertices)
+            out.insert(out.end(),
+                       {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.uv.x, v.uv.y});
+        return out;
+    };
+    std::vector<std::vector<float>> drawn;
+    for (PictureImage* image : creator.PictureImages())
+        drawn.push_back(flat(image->Mesh()));
+    ASSERT_FALSE(drawn[0].empty());
+
+    auto expectSamePicture = [&](const char* when) {
+        creator.SetAllDirty();
+        const auto& images = creator.PictureImages();
+        ASSERT_EQ(images.size(), drawn.size()) << when;
+        for (size_t i = 0; i < images.size(); ++i)
+            EXPECT_EQ(flat(images[i]->Mesh()), drawn[i]) << when << ", image " << i;
+    };
+    Engine::LowMemory::Notify(); // the manager unloads every level
+    ASSERT_EQ(level.LevelFileData(), nullptr);
+    expectSamePicture("after the unload");
+    load(); // a new parse of the same file
+    expectSamePicture("after the reload");
+
+    scene.Clear();
+    Worker::WaitForAllStopped(10);
 }

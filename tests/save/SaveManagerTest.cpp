@@ -86,7 +86,8 @@ TEST_F(SaveManagerTest, ReadsTheFileOnceAndAnswersLateRequestsFromIt) {
     EXPECT_EQ(manager.LoadSave(one), (nlohmann::ordered_json{{"v", 1}}));
     one.state["v"] = 5;
     scene->SetPaused(true);
-    EXPECT_EQ(SavedText(), R"({"one":{"v":5}})");
+    // "two" has no saveable yet: it is written back as read, never dropped.
+    EXPECT_EQ(SavedText(), R"({"one":{"v":5},"two":{"v":2}})");
     // A section asked for after the save still comes from the file as the run found it.
     EXPECT_EQ(manager.LoadSave("two"), (nlohmann::ordered_json{{"v", 2}}));
     EXPECT_EQ(manager.LoadSave("one"), (nlohmann::ordered_json{{"v", 1}}));
@@ -172,6 +173,75 @@ TEST_F(SaveManagerTest, SecondSaveManagerNeverWritesTheFile) {
     one.state["v"] = 2;
     scene->SetPaused(true); // both get the notification; the file holds the instance's save
     EXPECT_EQ(SavedText(), R"({"one":{"v":2}})");
+}
+
+namespace {
+// A saveable that enlists itself, as the game's managers do, and records the section it read.
+struct EnlistedSaveable : FakeSaveable {
+    EnlistedSaveable(std::string id, nlohmann::ordered_json state)
+        : FakeSaveable(std::move(id), std::move(state)) {
+        SaveManager::Enlist(*this);
+        Read();
+    }
+    ~EnlistedSaveable() override { SaveManager::Withdraw(*this); }
+    void SectionAvailable() override { Read(); }
+    void Read() {
+        if (SaveManager::Exists())
+            if (auto section = SaveManager::Instance()->LoadSave(*this))
+                read = *section;
+    }
+    nlohmann::ordered_json read;
+};
+} // namespace
+
+TEST_F(SaveManagerTest, ASaveableCreatedBeforeTheManagerRegistersWhenItAppears) {
+    struct Order {
+        const char* name;
+        bool managerFirst;
+    } orders[] = {{"saveables first", false}, {"manager first", true}};
+    for (const Order& o : orders) {
+        scene = std::make_unique<Engine::Scene>();
+        WriteSave(R"({"early":{"n":1},"late":{"n":2}})");
+        if (o.managerFirst)
+            AddManager();
+        auto early = std::make_unique<EnlistedSaveable>("early", nlohmann::ordered_json{{"n", 10}});
+        auto late = std::make_unique<EnlistedSaveable>("late", nlohmann::ordered_json{{"n", 20}});
+        EXPECT_EQ(SaveManager::WaitingCount(), o.managerFirst ? 0u : 2u) << o.name;
+        if (!o.managerFirst)
+            AddManager();
+        EXPECT_EQ(SaveManager::WaitingCount(), 0u) << o.name;
+        EXPECT_EQ(early->read, (nlohmann::ordered_json{{"n", 1}})) << o.name << ": read its section";
+        EXPECT_EQ(late->read, (nlohmann::ordered_json{{"n", 2}})) << o.name;
+        scene->SetPaused(true);
+        EXPECT_EQ(SavedText(), R"({"early":{"n":10},"late":{"n":20}})") << o.name;
+        early.reset();
+        late.reset();
+        scene.reset();
+    }
+}
+
+TEST_F(SaveManagerTest, AWithdrawnSaveableNeverReachesALaterManager) {
+    {
+        EnlistedSaveable gone("gone", {{"n", 1}});
+        EXPECT_EQ(SaveManager::WaitingCount(), 1u);
+    }
+    EXPECT_EQ(SaveManager::WaitingCount(), 0u);
+    AddManager();
+    scene->SetPaused(true);
+    EXPECT_EQ(SavedText(), "{}");
+}
+
+TEST_F(SaveManagerTest, ASectionWithoutASaveableIsWrittenBackAndTheSaveSaysSo) {
+    WriteSave(R"({"mine":{"n":1},"orphan":{"kept":[1,2]}})");
+    SaveManager& manager = AddManager();
+    FakeSaveable mine("mine", {{"n", 5}});
+    manager.Register(mine);
+    EXPECT_TRUE(manager.LoadSave(mine));
+    scene->SetPaused(true);
+    EXPECT_EQ(SavedText(), R"({"mine":{"n":5},"orphan":{"kept":[1,2]}})");
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "[SaveManager] No saveable is registered for the section \"orphan\" "
+                             "that was read from the save file; it is written back as it was read."));
 }
 
 TEST_F(SaveManagerTest, ASaveBeyondTheSizeLimitIsMovedAsideUnreadAndDefaultsApply) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace Engine {
 
@@ -20,6 +21,16 @@ FontRasterizerFactory& Factory() {
 std::map<std::pair<std::string, int>, std::unique_ptr<Font>>& Cache() {
     static std::map<std::pair<std::string, int>, std::unique_ptr<Font>> c;
     return c;
+}
+// Requested paths whose stand-in was announced (once per path, whatever the size).
+std::set<std::string>& WarnedStandIns() {
+    static std::set<std::string> w;
+    return w;
+}
+// Requested (path, size) -> the stand-in font opened for it (owned by Cache()).
+std::map<std::pair<std::string, int>, Font*>& StandIns() {
+    static std::map<std::pair<std::string, int>, Font*> s;
+    return s;
 }
 std::map<std::pair<std::string, int>, bool>& Failed() {
     static std::map<std::pair<std::string, int>, bool> f;
@@ -55,15 +66,41 @@ uint64_t Font::CacheGeneration() {
 
 void Font::ClearCache() {
     ++Generation();
+    StandIns().clear();
+    WarnedStandIns().clear();
     Cache().clear();
     Failed().clear();
 }
+
+namespace {
+// The font at exactly this resource, cached; none (with the reason in why) when it cannot open.
+Font* Open(const std::pair<std::string, int>& key, std::string& why) {
+    if (auto it = Cache().find(key); it != Cache().end())
+        return it->second.get();
+    auto bytes = Resources::ReadBytes(key.first);
+    if (!bytes) {
+        why = "No such font resource";
+        return nullptr;
+    }
+    auto rasterizer = Factory()(*bytes, key.second);
+    if (!rasterizer) {
+        why = "Not a readable font";
+        return nullptr;
+    }
+    auto font = std::make_unique<Font>(key.first, key.second, std::move(rasterizer));
+    Font* raw = font.get();
+    Cache()[key] = std::move(font);
+    return raw;
+}
+} // namespace
 
 Font* Font::Get(std::string_view resourcePath, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
     auto key = std::make_pair(std::string(resourcePath), pixelSize);
     if (auto it = Cache().find(key); it != Cache().end())
         return it->second.get();
+    if (auto it = StandIns().find(key); it != StandIns().end())
+        return it->second;
     if (Failed().count(key))
         return nullptr; // reported once already
     Failed()[key] = true;
@@ -71,21 +108,28 @@ Font* Font::Get(std::string_view resourcePath, int pixelSize) {
         Cobaltine::LogError("[Font] No font rasterizer is set; cannot open " + key.first);
         return nullptr;
     }
-    auto bytes = Resources::ReadBytes(resourcePath);
-    if (!bytes) {
-        Cobaltine::LogError("[Font] No such font resource: " + key.first);
-        return nullptr;
+    std::string why;
+    if (Font* font = Open(key, why)) {
+        Failed().erase(key);
+        return font;
     }
-    auto rasterizer = Factory()(*bytes, pixelSize);
-    if (!rasterizer) {
-        Cobaltine::LogError("[Font] Not a readable font: " + key.first);
-        return nullptr;
+    // Text in another packaged font beats no text at all.
+    for (const std::string& other : Resources::List(FontFolder, ".ttf")) {
+        if (other == key.first)
+            continue;
+        std::string otherWhy;
+        if (Font* font = Open({other, pixelSize}, otherWhy)) {
+            Failed().erase(key);
+            StandIns()[key] = font;
+            if (WarnedStandIns().insert(key.first).second)
+                Cobaltine::LogWarning("[Font] " + why + ": " + key.first + "; " + other +
+                                      " is used instead.");
+            return font;
+        }
     }
-    Failed().erase(key);
-    auto font = std::make_unique<Font>(key.first, pixelSize, std::move(rasterizer));
-    Font* raw = font.get();
-    Cache()[key] = std::move(font);
-    return raw;
+    Cobaltine::LogError("[Font] " + why + ": " + key.first + ", and no other font in " +
+                        std::string(FontFolder) + "/ of the resources opens.");
+    return nullptr;
 }
 
 Font::Font(std::string path, int size, std::unique_ptr<FontRasterizer> r)

@@ -57,9 +57,13 @@ public:
         TexelRect atlasRect; // texels of the atlas, rows top first
     };
 
-    // The cached font for a resource at a pixel size (clamped to 1..1024); none, with an error
-    // log "[Font] ...", when the resource is missing, is not a font, or no rasterizer is set.
+    // The cached font for a resource at a pixel size (clamped to 1..1024). When that resource is
+    // missing or is not a font, another packaged font stands in (the first of fonts/*.ttf that
+    // opens, by name), with a warning once; its ResourcePath() tells which. None, with an error log
+    // "[Font] ...", when no font opens or no rasterizer is set.
     static Font* Get(std::string_view resourcePath, int pixelSize);
+    // Folder of the packaged fonts that stand in for a missing one.
+    static constexpr const char* FontFolder = "fonts";
     static void SetRasterizerFactory(FontRasterizerFactory factory);
     static bool HasRasterizerFactory();
     // Frees every cached font (their atlases with them). Pointers handed out become invalid.

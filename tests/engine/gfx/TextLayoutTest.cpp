@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace Engine;
 using Cobaltine::Vec2;
 
@@ -164,11 +166,39 @@ TEST_F(TextLayout, GrowingTheAtlasMarksLaidOutTextDirty) {
 
 TEST(Font, MissingResourceIsReportedOnce) {
     TestSupport::FakeFontEnvironment fonts;
+    // No other font to stand in.
+    std::filesystem::remove(std::filesystem::path(Engine::Resources::Root()) / "fonts" / "Fake.ttf");
     Cobaltine::LogCapture cap;
     EXPECT_EQ(Font::Get("fonts/None.ttf", 12), nullptr);
     EXPECT_EQ(Font::Get("fonts/None.ttf", 12), nullptr);
     EXPECT_EQ(cap.Count(Cobaltine::LogLevel::Error), 1u);
-    EXPECT_TRUE(cap.Contains(Cobaltine::LogLevel::Error, "[Font] No such font resource: fonts/None.ttf"));
+    EXPECT_TRUE(cap.Contains(Cobaltine::LogLevel::Error,
+                             "[Font] No such font resource: fonts/None.ttf, and no other "
+                             "font in fonts/ of the resources opens."));
+}
+
+TEST(Font, AnotherPackagedFontStandsInForAMissingOne) {
+    TestSupport::FakeFontEnvironment fonts;
+    Cobaltine::LogCapture cap;
+    for (int size : {12, 12, 30}) {
+        Font* font = Font::Get("fonts/Missing-Bold.ttf", size);
+        ASSERT_NE(font, nullptr) << size;
+        EXPECT_EQ(font->ResourcePath(), "fonts/Fake.ttf");
+        EXPECT_EQ(font->PixelSize(), size);
+        EXPECT_EQ(font, Font::Get("fonts/Fake.ttf", size)) << "the same cached font";
+    }
+    EXPECT_EQ(cap.Count(Cobaltine::LogLevel::Error), 0u);
+    EXPECT_EQ(cap.Count(Cobaltine::LogLevel::Warning), 1u) << "said once";
+    EXPECT_TRUE(cap.Contains(
+        Cobaltine::LogLevel::Warning,
+        "[Font] No such font resource: fonts/Missing-Bold.ttf; fonts/Fake.ttf is used instead."));
+    // A label asking for the missing font draws with the stand-in.
+    Text label;
+    label.SetFont("fonts/Missing-Bold.ttf");
+    label.SetFontSize(12);
+    label.SetText("ab");
+    ASSERT_NE(label.CurrentFont(), nullptr);
+    EXPECT_EQ(label.MainTexture(), &label.CurrentFont()->Atlas());
 }
 
 TEST(Font, GlyphsKeepTheirAtlasTexelsWhenTheAtlasGrows) {
