@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 
+#include "app/AdsSetup.h"
 #include "app/BootScene.h"
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
@@ -91,6 +92,8 @@ int RunApp(const CommandLine& cl) {
         Engine::Device::SetDataDir(*cl.dataDir);
 
     RegisterScenes();
+    // Headless runs count the simulated ad network's delays in scene time: the same every run.
+    AdsSetup::UseSceneTime(cl.headless || cl.exportPng);
     // Sharing and saving on the Linux desktop: the Pictures folder and the desktop's opener.
     static DesktopSharePlugin desktopPlugin;
     NativePlugin::SetPlugin(&desktopPlugin);
@@ -123,6 +126,7 @@ int RunApp(const CommandLine& cl) {
     Engine::ScriptRunner script;
     GalleryScene::AddScriptSteps(script);
     BootScene::AddScriptSteps(script);
+    AdsSetup::AddScriptSteps(script);
     GameScene::AddScriptSteps(script);
     AddNavigationScriptSteps(script); // after the game's, which know its sub-screens
     CaptureExport::AddScriptSteps(script);

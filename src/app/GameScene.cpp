@@ -1,5 +1,9 @@
 #include "app/GameScene.h"
 
+#include "ads/ui/NotEnoughCurrencyPopup.h"
+#include "ads/ui/RewardAdGrantedPopup.h"
+#include "ads/ui/RewardedUnlock.h"
+#include "app/AdsSetup.h"
 #include "app/AppMain.h"
 #include "common/Log.h"
 #include "common/components/InvokeOnMainThread.h"
@@ -116,10 +120,30 @@ void BuildTopBar(Engine::GameObject& canvas) {
         });
 }
 
+// Short of coins, the player may watch a reward ad for 25 of them.
+CurrencySettings CoinSettings() {
+    CurrencySettings s;
+    s.showNotEnoughCurrencyPopup = true;
+    s.notEnoughCurrencyPopupId = NotEnoughCurrencyPopup::DefaultId;
+    s.popupTitleText = "Not enough coins";
+    s.popupMessageText = "Colour pictures to earn coins, or watch a short ad for 25 of them now.";
+    s.popupHasRewardAdButton = true;
+    s.rewardButtonText = "Watch an ad: +25 coins";
+    s.rewardCurrencyId = "coins";
+    s.rewardAmount = 25;
+    s.showRewardAdGrantedPopup = true;
+    s.rewardAdGrantedPopupId = RewardAdGrantedPopup::DefaultId;
+    s.rewardAdGrantedPopupTitle = "Thank you!";
+    s.rewardAdGrantedPopupMessage = "25 coins are yours.";
+    return s;
+}
+
 struct Options {
     GameCatalogue catalogue;
     bool save = true;
     bool startFirstLevel = false;
+    // The level preview (--level) is a picture on its own: no ads, no consent question.
+    bool ads = true;
 };
 
 void BuildScene(Engine::Scene& scene, Options options) {
@@ -133,7 +157,8 @@ void BuildScene(Engine::Scene& scene, Options options) {
     managers.AddComponent<GameEventManager>();
     managers.AddComponent<LoadManager>(GameScene::MaxLoadedLevels);
     GameManager& game = managers.AddComponent<GameManager>(std::move(options.catalogue));
-    managers.AddComponent<CurrencyManager>(std::vector<CurrencyInfo>{{"coins", 0, {}}, {"hints", 3, {}}});
+    CurrencyManager& currencies = managers.AddComponent<CurrencyManager>(
+        std::vector<CurrencyInfo>{{"coins", 0, CoinSettings()}, {"hints", 3, {}}});
     managers.AddComponent<SoundManager>(SoundCatalogue::Instance().LoadSoundInfos());
     managers.AddComponent<ShareManager>();
     // The capture of a finished picture for sharing: its own offscreen canvas and camera.
@@ -159,6 +184,11 @@ void BuildScene(Engine::Scene& scene, Options options) {
         {&library, &MainScreenSubNavButton::Build(navLeft, "library_button", "library", "Library")},
         {&works, &MainScreenSubNavButton::Build(navRight, "my_works_button", "my_works", "My Works")}};
     GameScreen& gameScreen = GameScreen::Build(screensLayer);
+    // The banner shows on the home screen, which keeps room for it below its tabs; its tabs leave
+    // the banner alone; play has the whole screen.
+    main.adjustForBannerAd = true;
+    library.leavesBannerAlone = true;
+    works.leavesBannerAlone = true;
 
     ScreenManager& screens = managers.AddConfigured<ScreenManager>([&](ScreenManager& s) {
         s.homeScreenId = MainScreen::ScreenId;
@@ -172,6 +202,7 @@ void BuildScene(Engine::Scene& scene, Options options) {
     popupCanvas.SetMatchWidthOrHeight(Theme::MatchWidthOrHeight);
     popupCanvas.SetSortingOrder(10);
     SelectLevelPopup& select = SelectLevelPopup::Build(popupCanvas.Object());
+    select.offerUnlockByAd = true; // the advertising layer unlocks a picture for a watched reward ad
     PopupManager& popups = managers.AddComponent<PopupManager>();
     popups.AddPopup(SelectLevelPopup::PopupId, select);
     PermissionsPopup::Build(popupCanvas.Object(), &popups);
@@ -180,7 +211,13 @@ void BuildScene(Engine::Scene& scene, Options options) {
     navigation.showScreen = [&screens](const std::string& id) { screens.Show(id); };
     navigation.showPopup = [&popups](const std::string& id, const PopupValues& in,
                                      PopupClosedHandler closed) { popups.Show(id, in, std::move(closed)); };
+    GameManager* unlocking = &game;
+    navigation.unlockWithAd = [unlocking](LevelData& level) {
+        RewardedUnlock::UnlockWithAd(*unlocking, level);
+    };
     game.SetNavigation(std::move(navigation));
+    if (options.ads)
+        AdsSetup::Install(scene, &popups, &popupCanvas.Object(), &currencies);
     GameManager* gamePtr = &game;
     screens.OnSwitchingScreens().Add(
         [gamePtr](std::string from, std::string to) { gamePtr->OnSwitchingScreens(from, to); });
@@ -222,6 +259,7 @@ void GameScene::BuildPreview(Engine::Scene& scene) {
     options.catalogue.categories.push_back(std::move(category));
     options.save = false;
     options.startFirstLevel = true;
+    options.ads = false;
     BuildScene(scene, std::move(options));
 }
 

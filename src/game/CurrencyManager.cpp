@@ -1,5 +1,6 @@
 #include "game/CurrencyManager.h"
 
+#include "ads/MobileAdsManager.h"
 #include "common/Format.h"
 #include "common/Log.h"
 #include "save/SaveManager.h"
@@ -40,6 +41,8 @@ std::optional<int32_t> ParseInt32(std::string_view s) {
 CurrencyManager::CurrencyManager(std::vector<CurrencyInfo> infos) : currencyInfos(std::move(infos)) {}
 
 void CurrencyManager::OnCreate() {
+    // The start-up interstitial: requested half a second after the game scene starts.
+    StartRoutine(showinter());
     SingletonComponent<CurrencyManager>::OnCreate();
     if (!IsInstance())
         return;
@@ -48,6 +51,12 @@ void CurrencyManager::OnCreate() {
     if (!LoadSave())
         for (const CurrencyInfo& info : currencyInfos)
             SetAmount(info.id, info.startingAmount);
+}
+
+Engine::Routine CurrencyManager::showinter() {
+    co_await Engine::WaitForSeconds(0.5);
+    if (MobileAdsManager::HasInstance())
+        MobileAdsManager::Instance()->ShowInterstitialAd();
 }
 
 void CurrencyManager::OnDestroy() {

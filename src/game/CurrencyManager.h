@@ -58,6 +58,9 @@ public:
 
     const std::vector<CurrencyInfo>& CurrencyInfos() const { return currencyInfos; }
 
+    // The start-up interstitial's routine (created, not started): 0.5 s, then an interstitial.
+    Engine::Routine showinter();
+
     std::string SaveId() const override { return "currency_manager"; }
     nlohmann::ordered_json Save() const override;
     // Registered late (the save manager appeared after this manager): reads the section now.

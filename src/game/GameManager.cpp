@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include "ads/MobileAdsManager.h"
 #include "common/Format.h"
 #include "common/Log.h"
 #include "common/Math.h"
@@ -229,7 +230,11 @@ void GameManager::StartLevel(LevelData& levelData) {
     ++numLevelsStarted;
     if (navigation.showScreen)
         navigation.showScreen(GameScreenId);
-    // The interstitial pacing of level starts is added here by the advertising layer.
+    // Interstitial pacing: one after more than numLevelsBetweenAds starts; the count restarts only
+    // when one was shown, so a refused request asks again at the next start.
+    if (numLevelsStarted > numLevelsBetweenAds && MobileAdsManager::HasInstance() &&
+        MobileAdsManager::Instance()->ShowInterstitialAd())
+        numLevelsStarted = 0;
 }
 
 void GameManager::OnLevelLoaded(LevelData& levelData, bool success) {

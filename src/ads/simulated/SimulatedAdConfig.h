@@ -10,6 +10,9 @@ namespace Cobaltine {
 
 struct SimulatedAdConfig {
     uint32_t seed = 1;
+    // Delays are counted in scene time, which the overlay advances every frame (AdvanceTo), rather
+    // than in real time: headless runs with a fixed clock then see every report on the same frame.
+    bool sceneTime = false;
     // Seconds between a load request and its answer, uniform in [min, max].
     double minLatencySeconds = 0.2;
     double maxLatencySeconds = 0.8;

@@ -40,12 +40,19 @@ uint64_t SimulatedAdNetwork::Core::NewAdId() {
 }
 
 SimulatedAdThread::Clock::time_point SimulatedAdNetwork::Core::After(double seconds) const {
-    return SimulatedAdThread::Clock::now() + std::chrono::duration_cast<SimulatedAdThread::Clock::duration>(
-                                                 std::chrono::duration<double>(seconds));
+    return thread.Now() + std::chrono::duration_cast<SimulatedAdThread::Clock::duration>(
+                              std::chrono::duration<double>(seconds));
 }
 
 SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config)
-    : config(config), core(std::make_shared<Core>(config)) {}
+    : config(config), core(std::make_shared<Core>(config)) {
+    if (config.sceneTime)
+        core->thread.UseVirtualTime();
+}
+
+void SimulatedAdNetwork::AdvanceTo(double sceneSeconds) {
+    core->thread.AdvanceTo(sceneSeconds);
+}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     core->thread.Stop();

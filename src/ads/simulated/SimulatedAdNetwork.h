@@ -38,6 +38,10 @@ public:
     std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& unitId) override;
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override;
 
+    // With SimulatedAdConfig::sceneTime, the network's clock (main thread, once per frame, by the
+    // overlay): returns once every report due by then has been raised.
+    void AdvanceTo(double sceneSeconds);
+
     // Main thread. The display must outlive its attachment (detach with null).
     void SetDisplay(SimulatedAdDisplay* display);
     SimulatedAdDisplay* Display() const { return core->display; }

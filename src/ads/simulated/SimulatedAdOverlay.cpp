@@ -283,6 +283,8 @@ void SimulatedAdOverlay::Close() {
 }
 
 void SimulatedAdOverlay::OnUpdate() {
+    if (network)
+        network->AdvanceTo(GetScene().Time());
     FitFullScreen();
     if (FullScreenVisible())
         UpdateCountdown();

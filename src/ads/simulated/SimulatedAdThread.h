@@ -4,6 +4,10 @@
 //
 // Stop() (and the destructor) ends the thread after the job running now; jobs not yet due are
 // dropped. A job must not own the thread (it would have to join itself).
+//
+// Time is real (steady clock) unless UseVirtualTime() was called before any job: then "now" is
+// what AdvanceTo last set (seconds from 0), and AdvanceTo returns once every job due by then has
+// run on the thread, so a run stepped with a fixed clock sees the same reports on the same frames.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -24,6 +28,14 @@ public:
     ~SimulatedAdThread();
     SimulatedAdThread(const SimulatedAdThread&) = delete;
     SimulatedAdThread& operator=(const SimulatedAdThread&) = delete;
+
+    void UseVirtualTime();
+    bool VirtualTime() const { return virtualTime; }
+    // The thread's "now": real, or the virtual time (as a time point from the clock's epoch).
+    Clock::time_point Now() const;
+    // Virtual time only (main thread): moves "now" to seconds and waits, at most about two
+    // seconds of real time, until every job due by then has run.
+    void AdvanceTo(double seconds);
 
     // Any thread.
     void Schedule(Clock::time_point due, Job job);
@@ -47,6 +59,9 @@ private:
     uint64_t nextSequence = 0;
     size_t running = 0;
     bool stopping = false;
+    bool virtualTime = false;
+    Clock::time_point virtualNow{};
+    std::condition_variable idle; // a job finished or the queue has nothing due
     std::thread thread;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/game/GameScreen.h"
 
+#include "ads/MobileAdsManager.h"
 #include "common/Log.h"
 #include "engine/GameObject.h"
 #include "engine/gfx/Text.h"
@@ -326,7 +327,13 @@ void GameScreen::LevelCompleted(bool hintAwarded, bool coinsAwarded) {
     gameplayUI->SetBlocksRaycasts(false);
     levelCompleteUI->SetInteractable(true);
     levelCompleteUI->SetBlocksRaycasts(true);
-    // The completion interstitial of the advertising layer is requested from here.
+    StartRoutine(showinter());
+}
+
+Engine::Routine GameScreen::showinter() {
+    co_await Engine::WaitForSeconds(1.0);
+    if (MobileAdsManager::HasInstance())
+        MobileAdsManager::Instance()->ShowInterstitialAd();
 }
 
 void GameScreen::OnHintButtonClicked() {

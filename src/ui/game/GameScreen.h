@@ -88,6 +88,8 @@ private:
     void OnPixelClicked(int x, int y);
     void LevelCompleted(bool hintAwarded, bool coinsAwarded);
     Engine::Routine WaitThenHideNotification();
+    // The completion interstitial: one second after the completion, an interstitial is requested.
+    Engine::Routine showinter();
     static void PlaySound(const char* id);
 
     std::unique_ptr<Engine::Texture> selectionPattern;

@@ -73,7 +73,7 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
     popup.unlockAmountText = &Label(unlock, "price", "0", Theme::TextBody, Theme::Colors::OnAccent());
     Stretch(popup.unlockAmountText->Object(), {90, 0}, {-Theme::SpaceM, 0});
     popup.unlockButton = &unlock;
-    popup.unlockButtonAds = &action("unlock_ads_button", "Watch to play", Theme::Colors::SurfaceDim(),
+    popup.unlockButtonAds = &action("unlock_ads_button", "Watch to unlock", Theme::Colors::SurfaceDim(),
                                     Theme::Colors::Ink(), 0, "unlockAds");
     Engine::UIObject::RectOf(*popup.unlockButtonAds)
         .SetAnchoredPosition({0, y + Theme::ButtonHeight + Theme::SpaceS});

@@ -1,5 +1,6 @@
 #include "ui/screens/AdjustRectForSafeArea.h"
 
+#include "ads/MobileAdsManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Display.h"
@@ -9,6 +10,42 @@ namespace Cobaltine {
 
 void AdjustRectForSafeArea::OnFirstFrame() {
     AdjustScreen();
+    WatchAdManager();
+}
+
+std::function<void()> AdjustRectForSafeArea::AliveGuarded(std::function<void()> callback) const {
+    std::weak_ptr<char> weak = alive;
+    return [weak, callback = std::move(callback)] {
+        if (weak.lock())
+            callback();
+    };
+}
+
+void AdjustRectForSafeArea::WatchAdManager() {
+    MobileAdsManager* ads = MobileAdsManager::HasInstance() ? MobileAdsManager::Instance() : nullptr;
+    if (!adjustForBannerAd || !ads)
+        return;
+    if (!ads->IsInitialized())
+        adsInitializedToken = ads->OnInitialized.Add(AliveGuarded([this] { OnAdManagerInitialized(); }));
+    ads->OnAdsRemoved.Add(AliveGuarded([this] { AdjustScreen(); }));
+}
+
+void AdjustRectForSafeArea::OnAdManagerInitialized() {
+    if (MobileAdsManager::HasInstance())
+        MobileAdsManager::Instance()->OnInitialized.Remove(adsInitializedToken);
+    adsInitializedToken = 0;
+    AdjustScreen();
+}
+
+void AdjustRectForSafeArea::AddBannerInsets(float& topInset, float& bottomInset) {
+    MobileAdsManager* ads = MobileAdsManager::HasInstance() ? MobileAdsManager::Instance() : nullptr;
+    if (!adjustForBannerAd || !ads || !ads->AreBannerAdsEnabled())
+        return;
+    const float h = ads->GetBannerHeightInPixels();
+    if (static_cast<int>(ads->GetBannerPosition()) < 3)
+        topInset += h;
+    else
+        bottomInset += h;
 }
 
 void AdjustRectForSafeArea::OnUpdate() {

@@ -1,5 +1,6 @@
 #include "ui/screens/Screen.h"
 
+#include "ads/MobileAdsManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,38 @@ void Screen::Hide(bool back, bool immediate) {
     Transition(hideTransition, back, immediate, false);
     UpdateBannerAd(false);
     OnHiding();
+}
+
+void Screen::UpdateBannerAd(bool showing) {
+    MobileAdsManager* ads = MobileAdsManager::HasInstance() ? MobileAdsManager::Instance() : nullptr;
+    if (!ads || leavesBannerAlone)
+        return;
+    if (showing) {
+        if (ads->IsInitialized())
+            SetBannerVisibility();
+        else if (!adsInitializedToken)
+            adsInitializedToken = ads->OnInitialized.Add(AliveGuarded([this] { OnAdManagerInitialized(); }));
+    } else if (!ads->IsInitialized() && adsInitializedToken) {
+        ads->OnInitialized.Remove(adsInitializedToken);
+        adsInitializedToken = 0;
+    }
+}
+
+void Screen::OnAdManagerInitialized() {
+    if (MobileAdsManager::HasInstance() && adsInitializedToken)
+        MobileAdsManager::Instance()->OnInitialized.Remove(adsInitializedToken);
+    adsInitializedToken = 0;
+    SetBannerVisibility();
+}
+
+void Screen::SetBannerVisibility() {
+    MobileAdsManager* ads = MobileAdsManager::HasInstance() ? MobileAdsManager::Instance() : nullptr;
+    if (!ads || !ads->AreBannerAdsEnabled())
+        return;
+    if (adjustForBannerAd)
+        ads->ShowBannerAd();
+    else
+        ads->HideBannerAd();
 }
 
 void Screen::Transition(TransitionInfo& info, bool back, bool immediate, bool show) {

@@ -23,6 +23,9 @@ public:
     std::string id;
     TransitionInfo showTransition;
     TransitionInfo hideTransition;
+    // A screen shown inside another one (a tab of the home screen) leaves the banner as the
+    // enclosing screen set it, instead of hiding it for want of adjustForBannerAd.
+    bool leavesBannerAlone = false;
 
     const std::string& Id() const { return id; }
 
@@ -37,9 +40,17 @@ public:
     // What SetVisibility last set: true while shown or animating out.
     bool IsVisible() const { return visible; }
 
+    // The banner follows the last screen shown: shown for a screen with adjustForBannerAd, hidden
+    // for the others, when banner ads are enabled. A screen shown before the ads manager is
+    // initialized decides when it reports OnInitialized, unless the screen is hidden first.
+    void OnAdManagerInitialized();
+    void SetBannerVisibility();
+    bool WaitsForAdManager() const { return adsInitializedToken != 0; }
+
 protected:
-    // The banner step of the ad placements, run after every transition starts; nothing here.
-    virtual void UpdateBannerAd(bool /*showing*/) {}
+    // The banner step of the ad placements, run after every transition starts. Without an ads
+    // manager in the scene nothing happens.
+    virtual void UpdateBannerAd(bool showing);
 
 private:
     void Transition(TransitionInfo& info, bool back, bool immediate, bool show);
@@ -53,6 +64,7 @@ private:
     void HideWhenFinished(UIAnimation& tween);
 
     bool visible = true;
+    uint64_t adsInitializedToken = 0; // subscribed to the ads manager's OnInitialized
     // Counts transitions; a hide's finish callback acts only if none started after it.
     uint64_t transitionSerial = 0;
 };

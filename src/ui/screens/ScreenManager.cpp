@@ -1,5 +1,7 @@
 #include "ui/screens/ScreenManager.h"
 
+#include "ads/MobileAdsManager.h"
+
 #include "common/Log.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Input.h"
@@ -114,8 +116,15 @@ void ScreenManager::Home() {
 }
 
 void ScreenManager::startcoloring() {
+    StartRoutine(showinter());
     if (homePanel)
         homePanel->SetActive(false);
+}
+
+Engine::Routine ScreenManager::showinter() {
+    co_await Engine::WaitForSeconds(0.4);
+    if (MobileAdsManager::HasInstance())
+        MobileAdsManager::Instance()->ShowInterstitialAd();
 }
 
 } // namespace Cobaltine

@@ -57,7 +57,10 @@ public:
     // To the home screen, emptying the back stack; nothing on the home screen.
     void Home();
     // Hides the home panel (the ad placements add an interstitial request in front).
+    // Hides the home panel; 0.4 seconds later an interstitial is requested.
     void startcoloring();
+    // The routine of that interstitial request (created, not started).
+    Engine::Routine showinter();
 
     // The back key's action (what a press of Escape does this frame); public for the script runner
     // and tests.
