@@ -161,3 +161,57 @@ TEST_F(StressFixture, AThousandCyclesOfEveryKindKeepTheMachinesAndGrantEachWatch
     EXPECT_LT(granted, shownReward);
     EXPECT_GT(log.Count(LogLevel::Error), 100u); // failed loads
 }
+
+// In scene time (headless runs) the network's answers come on frames fixed by the seed: two runs
+// of the same requests see every report on the same frame, whatever the threads do.
+TEST_F(StressFixture, InSceneTimeTheSameSeedGivesTheSameReportsOnTheSameFrames) {
+    auto run = [&](uint32_t seed) {
+        SimulatedAdConfig config;
+        config.seed = seed;
+        config.sceneTime = true;
+        config.fillRate = 0.7;
+        config.failureCodes = {2, 3};
+        config.watchToEndRate = 0.5;
+        UseNetwork(config);
+        MobileAdsSettings settings = AllAdMob();
+        AdMobNetworkHandler h(network.get(), settings);
+        h.SetInterstitialAdsEnabled(true);
+        h.SetRewardAdsEnabled(true);
+        std::vector<std::string> journal;
+        // Each run counts its own frames and time from its start (the fixture's scene goes on).
+        const long long startFrame = scene.FrameCount();
+        const double startTime = scene.Time();
+        auto note = [&](const char* what) {
+            return [&journal, &h, this, what, startFrame] {
+                journal.push_back(std::to_string(scene.FrameCount() - startFrame) + " " + what + " " +
+                                  AdNetworkHandler::NameOf(h.InterstitialAdState()) + "/" +
+                                  AdNetworkHandler::NameOf(h.RewardAdState()));
+            };
+        };
+        h.OnInterstitialAdLoaded.Add(note("inter loaded"));
+        h.OnInterstitialAdFailedToLoad.Add(note("inter failed"));
+        h.OnInterstitialAdClosed.Add(note("inter closed"));
+        h.OnRewardAdLoaded.Add(note("reward loaded"));
+        h.OnRewardAdFailedToLoad.Add(note("reward failed"));
+        h.OnRewardAdClosed.Add(note("reward closed"));
+        h.OnRewardAdGranted.Add([&](const std::string&, double) { journal.push_back("granted"); });
+        h.Initialize();
+        for (int frame = 0; frame < 1200; ++frame) {
+            network->AdvanceTo(scene.Time() - startTime);
+            scene.Step(clock);
+            if (h.InterstitialAdState() == State::Loaded)
+                h.ShowInterstitialAd();
+            else if (h.RewardAdState() == State::Loaded)
+                h.ShowRewardAd();
+            if (h.InterstitialAdState() == State::None)
+                h.LoadInterstitialAd();
+            if (h.RewardAdState() == State::None)
+                h.LoadRewardAd();
+        }
+        return journal;
+    };
+    const auto first = run(5), second = run(5), other = run(6);
+    EXPECT_GT(first.size(), 40u);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
+}

@@ -82,6 +82,7 @@ void Texture::SetPixelsFromBackend(Image result) {
     pixels = std::move(result);
     if (format == TextureFormat::Rgb24)
         ForceOpaque(pixels);
+    ++contentVersion;
 }
 
 } // namespace Engine

@@ -89,8 +89,9 @@ public:
     // --- backend plumbing ---
     TextureHandle* Handle() const { return handle.get(); }
     void SetHandle(std::unique_ptr<TextureHandle> h);
-    // Lets the backend store the result of a draw into a render target without bumping the version
-    // (the backend copy already holds those pixels).
+    // Lets the backend store the result of a draw into a render target. The version increases (what
+    // shows the texture must draw again); the backend marks its own copy, which already holds
+    // these pixels, as uploaded at the new version.
     void SetPixelsFromBackend(Image result);
 
 private:

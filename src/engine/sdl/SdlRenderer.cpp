@@ -291,6 +291,9 @@ bool SdlRenderer::DrawToTexture(const DrawList& list, Texture& target,
             ok = false;
         } else {
             target.SetPixelsFromBackend(std::move(result));
+            // The SDL texture is where these pixels came from: nothing to upload.
+            if (auto* h = dynamic_cast<SdlTextureHandle*>(target.Handle()))
+                h->uploadedVersion = target.ContentVersion();
         }
     }
     SDL_SetRenderTarget(renderer, previous);

@@ -5,6 +5,7 @@
 #include "engine/gfx/Text.h"
 #include "engine/gfx/Texture.h"
 #include "engine/gfx/UIImage.h"
+#include "engine/gfx/UIRenderer.h"
 #include "engine/sdl/SdlRenderer.h"
 
 using namespace Engine;
@@ -78,6 +79,35 @@ TEST_F(IdleFrames, EveryKindOfChangeIsDrawn) {
         }
         ASSERT_TRUE(app.Step(2));
         EXPECT_EQ(Drawn(), drawn + 1) << c.what << ": idle again";
+    }
+}
+
+// A render target shown on screen and drawn into again: its new content is a change to show.
+TEST_F(IdleFrames, ANewPassIntoAShownRenderTargetIsDrawn) {
+    auto target = Texture::CreateRenderTarget(8, 8);
+    Place("shown", 110, 10, 40, 40).AddComponent<UIImage>().SetTexture(target.get());
+    // What is drawn into the target: an offscreen subtree of one coloured quad.
+    Canvas& offscreen = UIObject::CreateCanvas(app.GetScene(), "offscreen");
+    offscreen.SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+    offscreen.Object().SetActive(false);
+    GameObject& quad = UIObject::Create("quad", offscreen.Object());
+    RectTransform& rt = UIObject::RectOf(quad);
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta({8, 8});
+    auto& colour = quad.AddComponent<UIImage>();
+    UIRenderer passes;
+    for (Rgba8 c : {Rgba8{240, 200, 20, 255}, Rgba8{20, 90, 200, 255}}) {
+        colour.SetColor(RgbaColor::FromBytes(c.r, c.g, c.b));
+        ASSERT_TRUE(app.Step(2));
+        const uint64_t drawn = Drawn();
+        offscreen.Object().SetActive(true);
+        colour.Mesh();
+        ASSERT_TRUE(passes.RenderToTexture(offscreen.Object(), *target));
+        offscreen.Object().SetActive(false);
+        ASSERT_TRUE(app.Step());
+        EXPECT_EQ(Drawn(), drawn + 1);
+        EXPECT_TRUE(TestSupport::Near(At(app.Capture(), 130, 30), c)) << int(c.r);
     }
 }
 
