@@ -23,7 +23,13 @@ template <class Container> std::optional<Container> ReadWhole(std::string_view r
     std::ifstream in(*path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    Container out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file (a music loop is megabytes; byte-by-byte growth costs the start).
+    const auto size = std::filesystem::file_size(*path, ec);
+    if (ec)
+        return std::nullopt;
+    Container out(size_t(size), typename Container::value_type{});
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size)))
+        return std::nullopt;
     return out;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/sdl/Device.h"
 #include "engine/sdl/HeadlessApp.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Display.h"
 #include "engine/ui/RectTransform.h"
 #include "save/SaveFileCodec.h"
 #include "save/TempDataDir.h"
@@ -178,4 +179,19 @@ TEST_F(GalleryNavigation, UnknownIdsAreLoggedAndChangeNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[PopupController] Popup with id nothing does not exist"));
     EXPECT_EQ(Screens().CurrentScreenId(), Gallery::HomeScreen);
     EXPECT_TRUE(Popups().ActivePopups().empty());
+}
+
+TEST_F(GalleryNavigation, TheGridScreenKeepsClearOfAFakeNotch) {
+    Engine::Display::FakeNotch(60, 24); // screen pixels, at scale 1 here
+    ASSERT_TRUE(Tap(ScreensPill));
+    ASSERT_TRUE(app->StepSeconds(0.5));
+    const auto bounds = ScreenById(Gallery::GridScreen).RectT()->ScreenBounds(); // y up
+    EXPECT_NEAR(bounds.y + bounds.height, 960 - 60, 0.5f);
+    EXPECT_NEAR(bounds.y, 24, 0.5f);
+    ASSERT_TRUE(app->SaveScreenshot(ShotPath("gallery-grid-notch.png")));
+    // The header card starts 16 below the notch: the rows above it show the backdrop's wash.
+    const Engine::Image frame = app->Capture();
+    EXPECT_NE(frame.GetPixel(270, 40), (Engine::Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(frame.GetPixel(270, 60 + 16 + 8), (Engine::Rgba8{255, 255, 255, 255}));
+    Engine::Display::FakeNotch(0, 0);
 }
