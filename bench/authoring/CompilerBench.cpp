@@ -7,6 +7,8 @@
 #include "authoring/LevelCompiler.h"
 #include "authoring/PictureDecoder.h"
 
+#include "support/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -106,31 +108,19 @@ void BM_CompileCatalogue(benchmark::State& state) {
     AddStageCounters(state, seconds, megapixels);
     state.counters["pictures"] = double(files.size());
 }
-BENCHMARK(BM_CompileCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> milliseconds;
-};
+BENCHMARK(BM_CompileCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ms = reporter.milliseconds;
-    if (ms.count("BM_Compile2048") && ms.count("BM_DecodePng2048"))
-        std::printf(
-            "compile / PNG decode of the 2048 x 2048 picture: %.1f (compile %.0f ms, %.3f s per megapixel)\n",
-            ms["BM_Compile2048"] / ms["BM_DecodePng2048"], ms["BM_Compile2048"],
-            ms["BM_Compile2048"] / 1000.0 / (2048.0 * 2048.0 / 1e6));
+    BenchMedian::Reporter reporter;
+    BenchMedian::Run(argc, argv, reporter, 3);
+    const double compile = reporter.MedianMs("BM_Compile2048"),
+                 decode = reporter.MedianMs("BM_DecodePng2048");
+    if (compile > 0 && decode > 0)
+        std::printf("compile / PNG decode of the 2048 x 2048 picture: %.1f (compile %.0f ms, %.3f s per "
+                    "megapixel; medians of %zu)\n",
+                    compile / decode, compile, compile / 1000.0 / (2048.0 * 2048.0 / 1e6),
+                    reporter.Repetitions("BM_Compile2048"));
     return 0;
 }

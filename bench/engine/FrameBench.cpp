@@ -19,6 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 
+#include "support/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -183,4 +185,14 @@ void BM_TextLayoutChanging(benchmark::State& state) {
 BENCHMARK(BM_TextLayoutChanging);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    BenchMedian::Reporter reporter;
+    BenchMedian::Run(argc, argv, reporter);
+    reporter.PrintRatio("still frame / copying its bytes", "BM_LayOutAndBatchStillFrame",
+                        "BM_CopyFrameBytes");
+    reporter.PrintRatio("moving frame / copying its bytes", "BM_LayOutAndBatchMovingFrame",
+                        "BM_CopyFrameBytes");
+    reporter.PrintRatio("still frame submitted / copying its bytes", "BM_LayOutBatchAndSubmit",
+                        "BM_CopyFrameBytes");
+    return 0;
+}

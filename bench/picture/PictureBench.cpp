@@ -1,16 +1,20 @@
-// What colouring and zooming cost: rebuilding every picture image of a 250,000-point level after
-// one region is coloured, and rebuilding the number mesh of 5000 regions (the work of every pinch
-// frame). Each is reported next to copying the bytes it produces, measured in the same run.
+// What colouring and zooming cost: painting the one region a tap coloured (and, for comparison,
+// rebuilding every picture image of a 250,000-point level), rebuilding the number mesh of 5000
+// regions (the work of every pinch frame), and finding the tapped region. Each is reported next to
+// copying the bytes it produces or reads, measured in the same run; the ratios come from medians.
 #include "engine/Scene.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "game/GameManager.h"
+#include "levels/RegionIndex.h"
 #include "picture/ColorNumberLayout.h"
 #include "picture/PictureCreator.h"
 #include "picture/PictureFixture.h"
 #include "picture/PictureImage.h"
+
+#include "support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +105,50 @@ void BM_CopyPictureMeshBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPictureMeshBytes)->Unit(benchmark::kMillisecond);
 
+// A tap: the region of the selected colour is coloured and painted in place (its vertices appended
+// to the image that holds it, its triangles emptied in the selection image); every image's mesh is
+// then read as the frame would. Regions of the selected colour are tapped in turn; when all are
+// coloured the picture is reset outside the timing.
+// Arguments: regions, points per region (the level stays at 250,000 points).
+void BM_RepaintTappedRegion(benchmark::State& state) {
+    const int points = int(state.range(1));
+    PictureWorld world(int(state.range(0)), points);
+    world.RebuildAll();
+    std::vector<int> selected;
+    for (const Region& r : world.level->LevelFileData()->regions)
+        if (r.colorIndex == 3)
+            selected.push_back(r.id);
+    size_t next = 0;
+    for (auto _ : state) {
+        if (next == selected.size()) {
+            state.PauseTiming();
+            world.level->LevelSaveData()->coloredRegions.Clear();
+            world.creator->SetAllDirty();
+            world.RebuildAll();
+            next = 0;
+            state.ResumeTiming();
+        }
+        const int region = selected[next++];
+        world.level->LevelSaveData()->coloredRegions.Add(region);
+        world.creator->NotifyRegionColored(region);
+        for (PictureImage* image : world.creator->PictureImages())
+            benchmark::DoNotOptimize(image->Mesh().vertices.data());
+    }
+    state.counters["region_vertex_bytes"] = double(size_t(points) * sizeof(Engine::UIVertex));
+}
+BENCHMARK(BM_RepaintTappedRegion)->Args({5000, 50})->Args({500, 500})->Unit(benchmark::kMicrosecond);
+
+// The reference: copying one region's vertex bytes once (argument: points).
+void BM_CopyRegionVertexBytes(benchmark::State& state) {
+    std::vector<Engine::UIVertex> from(size_t(state.range(0))), to(size_t(state.range(0)));
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(Engine::UIVertex));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyRegionVertexBytes)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 // Glyphs the size of the game's number label layout (font size 300).
 std::vector<Engine::UIVertex> DigitStream() {
     return PictureTest::DigitStream(170, 150, 220);
@@ -140,8 +188,9 @@ void BM_CopyNumberMeshBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyNumberMeshBytes)->Unit(benchmark::kMicrosecond);
 
-// A tap that lands in the last of 5000 regions with the wrong colour: the rules walk every region's
-// bounds (and the last one's triangles) and colour nothing, so the state never changes.
+// A tap that lands in the last of 5000 regions with the wrong colour: the rules look up the regions
+// the index lists for the pixel (and the last one's triangles) and colour nothing, so the state
+// never changes.
 void BM_GetRegionAtOver5000Regions(benchmark::State& state) {
     ResourceRoot resources;
     Engine::Scene scene;
@@ -161,8 +210,8 @@ void BM_GetRegionAtOver5000Regions(benchmark::State& state) {
 }
 BENCHMARK(BM_GetRegionAtOver5000Regions)->Unit(benchmark::kMicrosecond);
 
-// The reference: copying the region records the walk reads (bounds of every region, the last
-// region's points and triangles).
+// The reference of the plain walk: copying the region records it reads (bounds of every region,
+// the last region's points and triangles).
 void BM_CopyRegionRecordBytes(benchmark::State& state) {
     const LevelFileData file = GridLevel(5000, 50, 12);
     const size_t bytes = file.regions.size() * sizeof(RegionBounds) +
@@ -178,6 +227,51 @@ void BM_CopyRegionRecordBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyRegionRecordBytes)->Unit(benchmark::kMicrosecond);
 
+// The reference of the indexed walk: copying what it reads, the grid cell's entries, the bounds of
+// the candidates it lists and the tapped region's points and triangles.
+void BM_CopyIndexedWalkBytes(benchmark::State& state) {
+    const LevelFileData file = GridLevel(5000, 50, 12);
+    const RegionIndex index(file.regions);
+    const Region& last = file.regions.back();
+    const size_t candidates = index.CandidateCount(last.numberX, last.numberY);
+    const size_t bytes = candidates * (sizeof(uint32_t) + sizeof(RegionBounds)) +
+                         last.points.size() * sizeof(Vec2) + last.triangles.size() * sizeof(int32_t);
+    std::vector<char> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["candidates"] = double(candidates);
+}
+BENCHMARK(BM_CopyIndexedWalkBytes)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    BenchMedian::Reporter reporter;
+    BenchMedian::Run(argc, argv, reporter);
+    reporter.PrintRatio("tap repaint of a 50-point region / copying its vertex bytes",
+                        "BM_RepaintTappedRegion/5000/50", "BM_CopyRegionVertexBytes/50");
+    reporter.PrintRatio("tap repaint of a 500-point region / copying its vertex bytes",
+                        "BM_RepaintTappedRegion/500/500", "BM_CopyRegionVertexBytes/500");
+    // The repaint's cost per vertex byte, without its constant: the growth from 50 to 500 points
+    // against the growth of the copy.
+    {
+        const double r50 = reporter.MedianMs("BM_RepaintTappedRegion/5000/50");
+        const double r500 = reporter.MedianMs("BM_RepaintTappedRegion/500/500");
+        const double c50 = reporter.MedianMs("BM_CopyRegionVertexBytes/50");
+        const double c500 = reporter.MedianMs("BM_CopyRegionVertexBytes/500");
+        if (r50 > 0 && r500 > 0 && c500 > c50)
+            std::printf("tap repaint growth / copy growth (50 -> 500 points): %.2f; constant about %.2f us\n",
+                        (r500 - r50) / (c500 - c50), (r50 - c50 * (r500 - r50) / (c500 - c50)) * 1e3);
+    }
+    reporter.PrintRatio("rebuilding every image after a tap / copying its bytes",
+                        "BM_RebuildPictureAfterColouring", "BM_CopyPictureMeshBytes");
+    reporter.PrintRatio("number mesh / copying its bytes", "BM_RebuildNumberMesh", "BM_CopyNumberMeshBytes");
+    reporter.PrintRatio("tap region walk (indexed) / copying the bytes it reads",
+                        "BM_GetRegionAtOver5000Regions", "BM_CopyIndexedWalkBytes");
+    reporter.PrintRatio("tap region walk (indexed) / copying every region's bounds (the plain walk's reads)",
+                        "BM_GetRegionAtOver5000Regions", "BM_CopyRegionRecordBytes");
+    return 0;
+}

@@ -4,6 +4,7 @@
 #include "app/BootScene.h"
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
+#include "app/ImportCommand.h"
 #include "app/NavigationScriptSteps.h"
 #include "common/Format.h"
 #include "common/Log.h"
@@ -82,7 +83,18 @@ void RegisterScenes() {
         Engine::Scene::RegisterScene(BootScene::Name, &BootScene::Build);
 }
 
-int RunApp(const CommandLine& cl) {
+int RunApp(const CommandLine& given) {
+    CommandLine cl = given;
+    // The player's own picture is imported before anything else; the level made is then opened
+    // like --level (or, headless, the run ends there).
+    if (cl.importFile || cl.removeImport) {
+        if (cl.dataDir)
+            Engine::Device::SetDataDir(*cl.dataDir);
+        const auto status = RunImportCommand(cl);
+        if (status.exitCode)
+            return *status.exitCode;
+        cl.level = status.levelPath;
+    }
     const auto exeDir = Engine::ResourceLocator::ExecutableDir().value_or("");
     const auto resources = Engine::ResourceLocator::Find(cl.resources, exeDir, TW_BUILD_RESOURCES);
     if (!resources)

@@ -24,6 +24,11 @@ const char* CommandLine::Usage() {
            "  --level PATH   play one level on its own: a level descriptor, a binary level file,\n"
            "                 or the id of a packaged level (\"fox\")\n"
            "  --export-png FILE  writes the picture of --level as it is now to a PNG file and exits\n"
+           "  --import FILE  makes a level of your own picture (PNG, JPEG or SVG); with --headless\n"
+           "                 prints where it went and exits, otherwise opens it to colour\n"
+           "  --photo N      with --import: a photo in N colours (12, 24 or 36 suit most photos)\n"
+           "  --art          with --import: flat art, however many colours it has\n"
+           "  --remove-import ID  deletes one of your imported levels\n"
            "  --boot-probe URL, --boot-document URL  the boot scene's connectivity probe and remote\n"
            "                 ad document (the desktop uses none and goes straight to the game)\n"
            "  --autosave-delay S  seconds of play from a change to the autosave (default 2, 0: none)\n";
@@ -74,6 +79,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v))
                 return std::nullopt;
             c.exportPng = v;
+        } else if (a == "--import") {
+            if (!value(v))
+                return std::nullopt;
+            c.importFile = v;
+        } else if (a == "--remove-import") {
+            if (!value(v))
+                return std::nullopt;
+            c.removeImport = v;
+        } else if (a == "--art") {
+            c.art = true;
+        } else if (a == "--photo") {
+            if (!value(v))
+                return std::nullopt;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), c.photoColors);
+            if (ec != std::errc() || end != v.data() + v.size() || c.photoColors < 2 || c.photoColors > 64) {
+                error = "--photo wants a number of colours from 2 to 64, not " + v;
+                return std::nullopt;
+            }
         } else if (a == "--boot-probe" || a == "--boot-document") {
             if (!value(v))
                 return std::nullopt;
@@ -96,6 +119,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown argument " + a;
             return std::nullopt;
         }
+    }
+    if ((c.photoColors > 0 || c.art) && !c.importFile) {
+        error = c.art ? "--art needs --import" : "--photo needs --import";
+        return std::nullopt;
+    }
+    if (c.photoColors > 0 && c.art) {
+        error = "--photo and --art cannot be combined";
+        return std::nullopt;
+    }
+    if (c.importFile && (c.level || c.removeImport)) {
+        error = "--import cannot be combined with --level or --remove-import";
+        return std::nullopt;
     }
     if (c.exportPng && !c.level) {
         error = "--export-png needs --level";

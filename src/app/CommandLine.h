@@ -10,6 +10,12 @@
 //   --level PATH         the level preview of one level (a descriptor, a level file or a packaged id)
 //   --export-png FILE    with --level: writes the capture of the level in its current state, then
 //                        exits; headless, on a 2048 x 2048 frame unless --size is given
+//   --import FILE        makes a level of the player's own picture (PNG, JPEG or SVG) in the data
+//                        folder; with --headless prints where it went and exits, otherwise opens it
+//   --photo N            with --import: a photo reduced to N colours (the game offers 12, 24, 36);
+//                        without it a picture of very many colours is taken for a photo (24)
+//   --art                with --import: flat art whatever its colour count
+//   --remove-import ID   deletes an imported level and exits
 //   --boot-probe URL     the boot scene's connectivity probe (none: no probe)
 //   --boot-document URL  the remote ad configuration document (none: the game loads at once)
 //   --autosave-delay S   seconds of play from a change to the autosave (default 2; 0: none)
@@ -34,6 +40,10 @@ struct CommandLine {
     std::optional<std::string> bootDocument;
     std::optional<std::string> exportPng;
     std::optional<float> autosaveDelay;
+    std::optional<std::string> importFile;
+    int photoColors = 0; // 0: chosen by the picture
+    bool art = false;
+    std::optional<std::string> removeImport;
     bool sizeGiven = false;
     bool help = false;
 

@@ -1,15 +1,16 @@
 #pragma once
 // "game": the scene of the game itself. Every manager exists from the start (save manager first,
 // so every saveable finds it: event bus, load manager, game manager over the packaged catalogue,
-// currencies, sounds, the main-thread queue, screens and popups), and every screen and popup is
-// built once and only shown and hidden:
+// currencies, sounds, the main-thread queue, the share manager and the picture capture, screens and
+// popups), and every screen and popup is built once and only shown and hidden:
 //
 //   game_canvas            the reference-resolution canvas (Theme::Reference*, match 0.5)
 //     page                 the page colour behind everything
 //     screens              below the top bar: the main screen (library and My Works with their
 //                          navigation row) and the game screen
 //     top_bar              back button, title, coins, hints, settings
-//   popup_canvas           above: the select-level popup (and the other popups)
+//   popup_canvas           above: the select-level popup, the permissions popup (and the others)
+//   screenshot canvas      offscreen: the picture capture's canvas, drawn only by its camera
 //
 // The configuration the Parts leave open is set where each screen is built (its Build) and here
 // for the managers: autosave 2 s after a change, 40 parsed levels kept (a landscape library shows

@@ -39,6 +39,9 @@ struct CompileOptions {
     std::optional<float> gap;
     // Douglas-Peucker tolerance of the region outlines.
     float simplifyTolerance = 0.35f;
+    // Photo mode: 0 treats the picture as flat art; N > 0 first reduces it to N colours with
+    // outlines between them (PhotoQuantizer). The game offers 12, 24 and 36.
+    int photoColors = 0;
 };
 
 // Limits on outside input: larger pictures are refused before they are decoded.

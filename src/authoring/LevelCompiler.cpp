@@ -3,6 +3,7 @@
 #include "authoring/ColorClassifier.h"
 #include "authoring/LevelAssembler.h"
 #include "authoring/NumberPlacer.h"
+#include "authoring/PhotoQuantizer.h"
 #include "authoring/PictureDecoder.h"
 #include "authoring/RegionSegmenter.h"
 #include "authoring/RegionShaper.h"
@@ -119,6 +120,27 @@ std::optional<CompiledLevel> LevelCompiler::Compile(const uint8_t* data, size_t 
 
 std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& image,
                                                          std::string& error) const {
+    if (options.photoColors <= 0 || image.Empty())
+        return CompileFlat(image, options, error);
+    const auto start = std::chrono::steady_clock::now();
+    PhotoSettings photo;
+    photo.colors = options.photoColors;
+    photo.longestSide = options.size;
+    PhotoResult flat = PhotoQuantizer::Quantize(image, photo);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The quantised photo is flat art with a known line colour and no edge blends.
+    CompileOptions settings = options;
+    settings.outline = OutlineMode::Given;
+    settings.outlineColor = flat.outlineColor;
+    auto level = CompileFlat(flat.image, settings, error);
+    if (level)
+        level->stageTimes.insert(level->stageTimes.begin(), {"photo", seconds});
+    return level;
+}
+
+std::optional<CompiledLevel> LevelCompiler::CompileFlat(const Engine::Image& image,
+                                                        const CompileOptions& settings,
+                                                        std::string& error) const {
     if (image.Empty())
         return Fail("the picture is empty", error);
     if (image.Width() > InputLimits::MaxLevelSize || image.Height() > InputLimits::MaxLevelSize ||
@@ -129,24 +151,25 @@ std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& im
                         " megapixels); give a smaller --size",
                     error);
     CompiledLevel out;
-    out.minRadius = options.minRadius;
+    out.minRadius = settings.minRadius;
     StageClock clock(out.stageTimes);
 
-    auto classes = ColorClassifier::Classify(image, options, error);
+    auto classes = ColorClassifier::Classify(image, settings, error);
     if (!classes)
         return Fail(error, error);
     out.classes = std::move(*classes);
     clock.Lap("palette");
 
-    out.regions = RegionSegmenter::Build(out.classes, options.minRadius + RadiusMargin, options.keepSlivers);
+    out.regions =
+        RegionSegmenter::Build(out.classes, settings.minRadius + RadiusMargin, settings.keepSlivers);
     if (out.regions.segments.empty())
         return Fail("the picture has no region large enough to colour", error);
     clock.Lap("regions");
 
     const bool outlined = out.classes.outlineColor.has_value();
     ShapeSettings shape;
-    shape.inset = options.gap.value_or(outlined ? 0.0f : DefaultGap) * 0.5;
-    shape.simplifyTolerance = options.simplifyTolerance;
+    shape.inset = settings.gap.value_or(outlined ? 0.0f : DefaultGap) * 0.5;
+    shape.simplifyTolerance = settings.simplifyTolerance;
     shape.pictureWidth = image.Width();
     shape.pictureHeight = image.Height();
 
@@ -173,7 +196,7 @@ std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& im
         }
         const NumberPlacement number = NumberPlacer::Place(polygon.get(), b.region, geos);
         clock.Lap("numbers");
-        if (number.radius < options.minRadius || !number.inside) {
+        if (number.radius < settings.minRadius || !number.inside) {
             ++out.droppedRegions;
             continue;
         }

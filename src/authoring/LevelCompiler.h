@@ -23,9 +23,13 @@ public:
 
     // On failure logs "[LevelCompiler] <reason>" and returns none with the reason in error.
     std::optional<CompiledLevel> Compile(const uint8_t* data, size_t size, std::string& error) const;
+    // In photo mode (CompileOptions::photoColors) an image larger than the level size is scaled
+    // down first; flat art is compiled at the size it has.
     std::optional<CompiledLevel> CompileImage(const Engine::Image& image, std::string& error) const;
 
 private:
+    std::optional<CompiledLevel> CompileFlat(const Engine::Image& image, const CompileOptions& settings,
+                                             std::string& error) const;
     std::optional<CompiledLevel> Fail(const std::string& reason, std::string& error) const;
     CompileOptions options;
 };

@@ -2,6 +2,7 @@
 
 #include "authoring/CompileOptions.h"
 #include "authoring/ImageResampler.h"
+#include "authoring/JpegDecoder.h"
 #include "authoring/SvgReferenceCheck.h"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ PictureDecoder::Format PictureDecoder::Detect(const uint8_t* data, size_t size) 
     static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size >= 8 && std::memcmp(data, pngSignature, 8) == 0)
         return Format::Png;
+    if (JpegDecoder::IsJpeg(data, size))
+        return Format::Jpeg;
     size_t at = 0;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
         at = 3;
@@ -75,13 +78,19 @@ std::optional<Engine::Image> PictureDecoder::Decode(const uint8_t* data, size_t 
     switch (Detect(data, size)) {
     case Format::Png:
         return DecodePng(data, size, longestSide, error, frame);
+    case Format::Jpeg: {
+        auto image = JpegDecoder::Decode(data, size, longestSide, error);
+        if (image && frame)
+            *frame = {0, 0, double(image->Width()), double(image->Height())};
+        return image;
+    }
     case Format::Svg:
         return RenderSvg(std::string_view(reinterpret_cast<const char*>(data), size), longestSide, error,
                          frame);
     case Format::Unknown:
         break;
     }
-    error = "not a picture: the input is neither a PNG nor an SVG file";
+    error = "not a picture: the input is not a PNG, JPEG or SVG file";
     return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// First stage of the compiler: outside bytes (a PNG or an SVG) become the level image, an 8-bit
+// First stage of the compiler: outside bytes (a PNG, a JPEG or an SVG) become the level image, an 8-bit
 // RGBA CPU image whose longest side is the requested size. Pictures above InputLimits are
 // refused before their pixels are allocated, and SVGs that reference anything outside
 // themselves are refused before they are parsed.
@@ -22,7 +22,7 @@ struct DrawingFrame {
 
 class PictureDecoder {
 public:
-    enum class Format { Png, Svg, Unknown };
+    enum class Format { Png, Jpeg, Svg, Unknown };
 
     static Format Detect(const uint8_t* data, size_t size);
     // size: longest side of the result; 0 keeps the picture's own size. On failure error says why.

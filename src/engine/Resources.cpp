@@ -22,15 +22,12 @@ template <class Container> std::optional<Container> ReadWhole(std::string_view r
     std::ifstream in(*path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    // One read of the whole file: a byte-by-byte stream copy costs seconds for a music file in an
-    // unoptimised build.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
+    // One read of the whole file (a music loop is megabytes; byte-by-byte growth costs the start).
+    const auto size = std::filesystem::file_size(*path, ec);
+    if (ec)
         return std::nullopt;
-    in.seekg(0, std::ios::beg);
-    Container out(static_cast<size_t>(size), typename Container::value_type{});
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size))
+    Container out(size_t(size), typename Container::value_type{});
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size)))
         return std::nullopt;
     return out;
 }

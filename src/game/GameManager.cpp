@@ -67,6 +67,10 @@ const std::vector<LevelData*>& GameManager::CategoryLevels(size_t index) {
 
 void GameManager::SetActiveLevelData(LevelData* levelData) {
     activeLevelData = levelData;
+    // A new level in play: its file is indexed on the first tap.
+    regionIndex.Clear();
+    indexedFile = nullptr;
+    indexedRegions = nullptr;
     if (LoadManager::Exists())
         LoadManager::Instance()->SetPinnedLevelId(levelData ? levelData->Id() : std::string());
 }
@@ -118,10 +122,19 @@ bool GameManager::TryColorRegion(int x, int y, int colorIndex, bool& levelComple
 }
 
 const Region* GameManager::GetRegionAt(int x, int y) const {
-    for (const Region& region : activeLevelData->LevelFileData()->regions)
-        if (IsPixelInRegion(region, x, y))
-            return &region;
-    return nullptr;
+    const LevelFileData* file = activeLevelData ? activeLevelData->LevelFileData() : nullptr;
+    if (!file)
+        return nullptr;
+    const std::vector<Region>& regions = file->regions;
+    if (file != indexedFile || regions.data() != indexedRegions ||
+        regions.size() != regionIndex.RegionCount()) {
+        regionIndex.Build(regions);
+        indexedFile = file;
+        indexedRegions = regions.data();
+    }
+    const int found =
+        regionIndex.FindFirst(x, y, [&](int i) { return IsPixelInRegion(regions[size_t(i)], x, y); });
+    return found >= 0 ? &regions[size_t(found)] : nullptr;
 }
 
 bool GameManager::IsPixelInRegion(const Region& region, int pixelX, int pixelY) {

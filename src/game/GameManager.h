@@ -30,6 +30,7 @@
 #include "game/GameNavigation.h"
 #include "levels/InsertionOrderedSet.h"
 #include "levels/LevelSaveDataProvider.h"
+#include "levels/RegionIndex.h"
 #include "save/ISaveable.h"
 
 #include <cstdint>
@@ -72,6 +73,10 @@ public:
     // Whether a tap on picture pixel (x, y) lands in the region: inside its bounds (inclusive) and
     // strictly inside one of its triangles. Public for tools that pick tap targets.
     static bool IsPixelInRegion(const Region& region, int pixelX, int pixelY);
+    // The first region in list order of the active level that holds the pixel (IsPixelInRegion);
+    // none when no region does or no level file is attached. Looks only at the regions a grid of
+    // region bounds (RegionIndex, built on the first lookup of a file) lists for the pixel.
+    const Region* GetRegionAt(int x, int y) const;
 
     // --- level selection and start ---
     static constexpr const char* GameScreenId = "game";
@@ -124,8 +129,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The first region in list order that holds the pixel; none when no region does.
-    const Region* GetRegionAt(int x, int y) const;
     static std::string SaveHashSetValues(const InsertionOrderedSet<std::string>& set);
     // Adds every piece of str split at ';', empty ones included ("" adds the empty id).
     static void LoadHastSetValues(const std::string& str, InsertionOrderedSet<std::string>& set);
@@ -153,6 +156,11 @@ private:
     bool isLevelLoading = false;
     int32_t loadId = 0;
     GameNavigation navigation;
+    // The index of the file it was built from, recognised by the file's address and its region
+    // list's address and length (a replaced file gets a new index on its first lookup).
+    mutable RegionIndex regionIndex;
+    mutable const LevelFileData* indexedFile = nullptr;
+    mutable const Region* indexedRegions = nullptr;
 };
 
 } // namespace Cobaltine::Tintwork

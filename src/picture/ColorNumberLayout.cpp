@@ -61,15 +61,77 @@ void ColorNumberLayout::AddNumber(const Region& region, const std::vector<Engine
 }
 
 void ColorNumberLayout::Build(LevelData& level, const std::vector<Engine::UIVertex>& glyphs,
-                              const ColorNumberSettings& settings, std::vector<Engine::UIVertex>& out) {
+                              const ColorNumberSettings& s, std::vector<Engine::UIVertex>& out) {
     const LevelFileData* file = level.LevelFileData();
     if (!file)
         return;
-    const auto& colored = level.LevelSaveData()->coloredRegions;
-    for (const Region& region : file->regions) {
-        if (region.colorIndex < 0 || colored.Contains(region.id))
+    // The same arithmetic as AddNumber for every region, with what does not change between regions
+    // taken out of the loop: each digit's measured box, and which regions are coloured (one pass
+    // over the coloured ids instead of a set lookup per region).
+    const size_t regionCount = file->regions.size();
+    const auto& coloredSet = level.LevelSaveData()->coloredRegions;
+    std::vector<uint8_t> colored(regionCount, 0);
+    for (int32_t id : coloredSet)
+        if (id >= 0 && size_t(id) < regionCount)
+            colored[size_t(id)] = 1;
+    float inkW[10], inkH[10];
+    bool has[10];
+    for (size_t d = 0; d < 10; ++d) {
+        has[d] = d * 6 + 5 < glyphs.size();
+        if (!has[d])
             continue;
-        AddNumber(region, glyphs, settings, out);
+        const Vec3 tl = glyphs[d * 6].position, tr = glyphs[d * 6 + 1].position,
+                   br = glyphs[d * 6 + 2].position;
+        inkW[d] = std::fabs(tl.x - tr.x) + 1;
+        inkH[d] = std::fabs(tl.y - br.y) + 1;
+    }
+    for (size_t i = 0; i < regionCount; ++i) {
+        const Region& region = file->regions[i];
+        const bool isColored = region.id >= 0 && size_t(region.id) < regionCount
+                                   ? colored[size_t(region.id)] != 0
+                                   : coloredSet.Contains(region.id);
+        if (region.colorIndex < 0 || isColored)
+            continue;
+        const float size = std::min(s.maxNumberSize, std::max(s.minNumberSize, float(region.numberSize)));
+        if (size < s.minSizeToShow)
+            continue;
+        // Decimal digits of colour index + 1, least significant first.
+        int digits[10];
+        int count = 0;
+        for (int n = region.colorIndex + 1; n > 0 && count < 10; n /= 10)
+            digits[count++] = n % 10;
+        float W = 0, H = 0;
+        bool complete = true;
+        for (int j = 0; j < count; ++j) {
+            const int d = digits[j];
+            complete = complete && has[d];
+            if (!complete)
+                break;
+            W += inkW[d] + (j > 0 ? s.letterSpacing : 0);
+            H = std::max(H, inkH[d]);
+        }
+        if (!complete)
+            continue; // the font lacks a digit of this number
+        const float scale = size / std::max(W + 2 * s.padding, H + 2 * s.padding);
+        float left = float(region.numberX) - 0.5f * scale * (W + 2 * s.padding) + scale * s.padding;
+        const float numberY = float(region.numberY);
+        const size_t at = out.size();
+        out.resize(at + size_t(count) * 6);
+        Engine::UIVertex* v = out.data() + at;
+        for (int j = count; j-- > 0;) {
+            const size_t d = size_t(digits[j]);
+            const float a = scale * inkW[d] * 0.5f;
+            const float b = scale * inkH[d] * 0.5f;
+            const float cx = left + a, right = cx + a, top = numberY + b, bottom = numberY - b;
+            const float xs[6] = {cx - a, right, right, right, cx - a, cx - a};
+            const float ys[6] = {top, top, bottom, bottom, bottom, top};
+            for (size_t k = 0; k < 6; ++k, ++v) {
+                *v = glyphs[d * 6 + k];
+                v->position.x = xs[k];
+                v->position.y = ys[k];
+            }
+            left = cx + a + scale * s.letterSpacing;
+        }
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/gfx/Outline.h"
+#include "engine/gfx/RawImage.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "game/GameManager.h"
 #include "picture/ColorNumbersText.h"
 #include "picture/PictureCreator.h"
+#include "picture/PictureMotionCache.h"
 #include "picture/PictureScrollArea.h"
 
 #include <algorithm>
@@ -52,6 +54,15 @@ void PictureArea::CreatePictureObjects() {
         outline.SetEffectColor(borderColor);
     }
     pictureCreator = &CreateContainerObj("picture_creator", container).AddComponent<PictureCreator>();
+    Engine::GameObject& cache = CreateContainerObj("picture_cache", container);
+    auto& cacheImage = cache.AddComponent<Engine::RawImage>();
+    cacheImage.SetRaycastTarget(false);
+    cache.SetActive(false);
+    motionCache = &Object().AddConfigured<PictureMotionCache>([&](PictureMotionCache& m) {
+        m.scrollArea = pictureScrollArea;
+        m.creator = pictureCreator;
+        m.cacheImage = &cacheImage;
+    });
     Engine::GameObject& numbers = CreateContainerObj("color_numbers_text", container);
     colorNumbersText = &numbers.AddComponent<ColorNumbersText>();
     colorNumbersText->SetText("0123456789");
@@ -200,6 +211,13 @@ void PictureArea::NotifyRegionColored() {
         return;
     colorNumbersText->SetVerticesDirty();
     pictureCreator->SetAllDirty();
+}
+
+void PictureArea::NotifyRegionColored(int regionIndex) {
+    if (!initialized)
+        return;
+    colorNumbersText->SetVerticesDirty();
+    pictureCreator->NotifyRegionColored(regionIndex);
 }
 
 void PictureArea::NotifyLevelCompleted() {

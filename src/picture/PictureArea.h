@@ -13,6 +13,8 @@
 //                         units are picture pixels with the pivot at the picture's centre, so picture
 //                         pixel (x, y) is container-local (x - width/2, y - height/2)
 //     picture_creator     fills the container; the PictureCreator
+//     picture_cache       fills the container; shown instead of picture_creator while a gesture
+//                         moves the picture (PictureMotionCache, a component of this object)
 //     color_numbers_text  fills the container with its pivot at (0, 0); the ColorNumbersText
 #include "common/Callback.h"
 #include "common/Types.h"
@@ -31,6 +33,7 @@ namespace Cobaltine::Tintwork {
 
 class ColorNumbersText;
 class PictureCreator;
+class PictureMotionCache;
 class PictureScrollArea;
 struct Region;
 
@@ -63,11 +66,15 @@ public:
     // Animates the view to centre the region's number point at the maximum zoom.
     void ZoomInOnRegion(const Region& region);
     void NotifyRegionColored();
+    // The same for one known region (index in the level's region list): only that region's
+    // vertices are painted, no picture image is rebuilt.
+    void NotifyRegionColored(int regionIndex);
     // Zooms back to the minimum zoom and switches touch off until the next Setup/Clear.
     void NotifyLevelCompleted();
 
     PictureCreator* GetPictureCreator() const { return pictureCreator; }
     ColorNumbersText* GetColorNumbersText() const { return colorNumbersText; }
+    PictureMotionCache* GetMotionCache() const { return motionCache; }
     Engine::RectTransform* PictureContainer() const { return pictureContainer; }
     // The screen point (y-up pixels) where the centre of picture pixel (x, y) is drawn now.
     Vec2 PixelToScreen(int x, int y) const;
@@ -99,6 +106,7 @@ private:
     Engine::RectTransform* pictureContainer = nullptr; // created, owned by the scene tree
     PictureCreator* pictureCreator = nullptr;
     ColorNumbersText* colorNumbersText = nullptr;
+    PictureMotionCache* motionCache = nullptr;
     const Engine::Camera* canvasCamera = nullptr;
     bool shown = false;
     int imageWidth = 0, imageHeight = 0; // of the shown level

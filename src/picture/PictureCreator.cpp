@@ -96,4 +96,11 @@ void PictureCreator::SetAllDirty() {
         image->SetVerticesDirty();
 }
 
+void PictureCreator::NotifyRegionColored(int regionIndex) {
+    if (!isInitialized)
+        return;
+    for (PictureImage* image : pictureImages)
+        image->OnRegionColored(regionIndex);
+}
+
 } // namespace Cobaltine::Tintwork

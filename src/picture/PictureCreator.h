@@ -31,6 +31,9 @@ public:
     void Clear();
     // Requests a rebuild of every image (after a region was coloured).
     void SetAllDirty();
+    // The region (index in the level's region list) was just coloured: paints it in place in the
+    // image that holds it and takes it out of the selection image; nothing is rebuilt.
+    void NotifyRegionColored(int regionIndex);
 
     Engine::RectTransform* RectT() const;
     bool IsInitialized() const { return isInitialized; }

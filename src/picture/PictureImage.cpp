@@ -45,8 +45,11 @@ void PictureImage::Clear() {
 }
 
 void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
+    regionFirstVertex.assign(regions.size(), NotInMesh);
+    regionFirstIndex.assign(regions.size(), NotInMesh);
     if (!levelData || !file)
         return;
+    ++buildCount;
     const auto& colors = file->colors;
     const auto saveData = levelData->LevelSaveData();
     const auto& colored = saveData->coloredRegions;
@@ -82,6 +85,8 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
                 : white;
         const bool setUVs = selected && !isColored;
         const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
+        regionFirstVertex[i] = uint32_t(mesh.vertices.size());
+        regionFirstIndex[i] = uint32_t(mesh.indices.size());
         for (const Vec2& p : region.points)
             AddVert(mesh, p + corner, color, pivotOffset, setUVs);
         for (size_t k = 0; k + 2 < region.triangles.size(); k += 3)
@@ -89,6 +94,59 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
                              base + uint32_t(region.triangles[k + 2]));
         base += uint32_t(region.points.size());
     }
+}
+
+void PictureImage::OnRegionColored(int regionIndex) {
+    const int local = regionIndex - regionIndexOffset;
+    if (local < 0 || size_t(local) >= regions.size() || VerticesDirty() || !levelData || !file ||
+        regionFirstVertex.size() != regions.size())
+        return; // not ours, or a rebuild is due and will see the new colour
+    const Region& region = regions[size_t(local)];
+    const uint32_t first = regionFirstVertex[size_t(local)];
+    const size_t indexCount = region.triangles.size() / 3 * 3;
+    if (displaySelectedRegions) {
+        if (first == NotInMesh)
+            return;
+        // Out of the selection: its triangles collapse onto one vertex and cover no pixel.
+        Engine::UIMesh& mesh = EditMeshInPlace();
+        const uint32_t at = regionFirstIndex[size_t(local)];
+        std::fill(mesh.indices.begin() + at, mesh.indices.begin() + at + indexCount, first);
+        regionFirstVertex[size_t(local)] = regionFirstIndex[size_t(local)] = NotInMesh;
+        return;
+    }
+    const auto& colors = file->colors;
+    const RgbaColor color = region.colorIndex >= 0 && size_t(region.colorIndex) < colors.size()
+                                ? To8Bit(colors[size_t(region.colorIndex)])
+                                : RgbaColor::White();
+    Engine::UIMesh& mesh = EditMeshInPlace();
+    if (first != NotInMesh) {
+        for (size_t k = 0; k < region.points.size(); ++k) {
+            mesh.vertices[first + k].color = color;
+            mesh.vertices[first + k].uv = {0, 0};
+        }
+        return;
+    }
+    // Left out while it was selected: its polygon goes after the others.
+    Engine::RectTransform* rect = GetRectTransform();
+    const Vec2 pivot = rect ? rect->Pivot() : Vec2{0.5f, 0.5f};
+    const Vec2 size = rect ? rect->Size() : Vec2{};
+    const Vec2 pivotOffset{pivot.x * size.x, pivot.y * size.y};
+    const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
+    // Written in place, as AddVert and AddTriangle would write them.
+    const uint32_t base = uint32_t(mesh.vertices.size());
+    const size_t at = mesh.indices.size();
+    regionFirstVertex[size_t(local)] = base;
+    regionFirstIndex[size_t(local)] = uint32_t(at);
+    mesh.vertices.resize(base + region.points.size());
+    Engine::UIVertex* v = mesh.vertices.data() + base;
+    for (const Vec2& p : region.points) {
+        const Vec2 q = p + corner;
+        *v++ = {Vec3{q.x - pivotOffset.x, q.y - pivotOffset.y, 0}, color, Vec2{0, 0}};
+    }
+    mesh.indices.resize(at + indexCount);
+    uint32_t* idx = mesh.indices.data() + at;
+    for (size_t k = 0; k < indexCount; ++k)
+        idx[k] = base + uint32_t(region.triangles[k]);
 }
 
 void PictureImage::AddBlackBackground(Engine::UIMesh& mesh, Vec2 pivotOffset) const {

@@ -8,12 +8,18 @@
 // Mesh positions are the image rect's local space: picture pixel (0, 0) lands on the rect's
 // bottom-left corner because the rect is exactly the picture's pixel size (the creator fills it).
 // The mesh is rebuilt only on request (SetVerticesDirty); panning and zooming never rebuild it.
+// A region coloured after the build is painted in place (OnRegionColored): its vertices take the
+// colour, or, when this image left it out as selected, are appended after the others, and the
+// selection image turns its triangles into empty ones. Region polygons of a level do not overlap
+// (the gaps between them are the outlines), so where a region sits in the mesh changes no pixel.
 #include "engine/gfx/RawImage.h"
 #include "levels/LevelData.h"
 #include "levels/Region.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace Cobaltine::Tintwork {
 
@@ -26,6 +32,12 @@ public:
     void Setup(LevelData* levelData, std::span<const Region> regions, int regionIndexOffset,
                bool createBackground, bool displaySelectedRegions);
     void SetSelectedColor(int colorIndex);
+    // The region (index in the level's region list) was just coloured: paints it in place in a
+    // built mesh, touching only its vertices or indices; nothing when this image does not hold it
+    // or a rebuild is already due.
+    void OnRegionColored(int regionIndex);
+    // Times the mesh was built from scratch (lets callers check what a change rebuilt).
+    int BuildCount() const { return buildCount; }
     // No level, disabled, no selected colour, rebuild requested.
     void Clear();
 
@@ -51,6 +63,11 @@ private:
     bool createBackground = false;
     bool displaySelectedRegions = false;
     int selectedColorIndex = -1;
+    // Per region of the share, as last built or painted: its first vertex and first index in the
+    // mesh, NotInMesh when the image left it out.
+    static constexpr uint32_t NotInMesh = UINT32_MAX;
+    std::vector<uint32_t> regionFirstVertex, regionFirstIndex;
+    int buildCount = 0;
 };
 
 } // namespace Cobaltine::Tintwork

@@ -345,7 +345,11 @@ void PicturePreview::OnPixel(int x, int y) {
     bool completed = false, hint = false, coins = false;
     if (!game->TryColorRegion(x, y, selectedColor, completed, hint, coins))
         return;
-    area->NotifyRegionColored();
+    // The region just coloured is the one under the pixel.
+    if (const Region* region = game->GetRegionAt(x, y))
+        area->NotifyRegionColored(region->id);
+    else
+        area->NotifyRegionColored();
     if (completed) {
         finished = true;
         LogInfo("[PicturePreview] Finished " + level->Id());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Cobaltine::Tintwork {
 
@@ -13,16 +14,21 @@ std::unique_ptr<Engine::Texture> SelectionPattern::Create(int width, int height)
     auto texture = std::make_unique<Engine::Texture>(width, height, Engine::TextureFormat::Rgb24);
     Engine::Image& pixels = texture->MutablePixels();
     const Engine::Rgba8 light{236, 236, 242, 255}, dark{196, 198, 212, 255};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Distance along the stripe normal, smoothed over one texel at each edge.
-            const float phase = std::fmod(float(x + y), float(Period)) / float(Period);
-            const float band =
-                std::clamp(std::fabs(phase - 0.5f) * 4 - 0.5f, 0.0f, 1.0f); // 0 dark .. 1 light
-            auto mix = [band](uint8_t a, uint8_t b) { return uint8_t(std::lround(b + (a - b) * band)); };
-            pixels.SetPixel(x, y, {mix(light.r, dark.r), mix(light.g, dark.g), mix(light.b, dark.b), 255});
-        }
+    // The colour depends on (x + y) mod Period only: one period of texels, then every row is the
+    // line of repeated periods starting y texels in.
+    Engine::Rgba8 period[Period];
+    for (int k = 0; k < Period; ++k) {
+        // Distance along the stripe normal, smoothed over one texel at each edge.
+        const float phase = std::fmod(float(k), float(Period)) / float(Period);
+        const float band = std::clamp(std::fabs(phase - 0.5f) * 4 - 0.5f, 0.0f, 1.0f); // 0 dark .. 1 light
+        auto mix = [band](uint8_t a, uint8_t b) { return uint8_t(std::lround(b + (a - b) * band)); };
+        period[k] = {mix(light.r, dark.r), mix(light.g, dark.g), mix(light.b, dark.b), 255};
     }
+    std::vector<Engine::Rgba8> line(size_t(width + Period));
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i] = period[i % Period];
+    for (int y = 0; y < height; ++y)
+        std::copy_n(line.begin() + y % Period, width, pixels.Data() + size_t(y) * size_t(width));
     texture->SetName("selection-pattern");
     texture->Apply();
     return texture;

@@ -1,5 +1,6 @@
 // Runs the compile and export-csv subcommands of the tintwork-level executable of this build.
 #include "CompilerTestPictures.h"
+#include "TestPhoto.h"
 
 #include "levels/LevelChecks.h"
 #include "levels/LevelFileParser.h"
@@ -168,7 +169,7 @@ TEST_F(CompileToolFixture, UnusableInputExitsWithStatusTwoAndWritesNothing) {
     };
     const Case cases[] = {
         {"compile " + Write("text.png", "not a picture at all") + " --id a --out " + out,
-         "neither a PNG nor an SVG"},
+         "not a PNG, JPEG or SVG"},
         {"compile " + Write("one.png", Engine::Image(20, 20, {9, 9, 200, 255}).EncodePng()) +
              " --id a --out " + out,
          "only one colour"},
@@ -219,4 +220,26 @@ TEST_F(CompileToolFixture, ExportCsvWritesTheGridAndPaletteOfAPicture) {
     const ToolRun bad =
         Run("export-csv " + Write("x.svg", "<svg") + " --id pic --out " + (dir / "csv").string());
     EXPECT_EQ(bad.status, 2);
+}
+
+TEST_F(CompileToolFixture, PhotoModeCompilesAPhotoAndRefusesABadColourCount) {
+    const std::string photo = Write("photo.png", PhotoTest::GradientPhoto(400, 300).EncodePng());
+    const auto out = dir / "res";
+    const ToolRun run =
+        Run("compile " + photo + " --photo 12 --id photo --out " + out.string() + " --size 400");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = Read(out / "levels" / "photo_bytes");
+    auto parsed = Cobaltine::Tintwork::LevelFileParser::Parse(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_LE(parsed.data->colors.size(), 12u);
+    EXPECT_TRUE(Cobaltine::Tintwork::LevelChecks::Run(*parsed.data).Sound());
+    for (const char* bad : {"1", "65", "many"}) {
+        const ToolRun refused =
+            Run("compile " + photo + " --photo " + bad + " --id p2 --out " + (dir / "res2").string());
+        EXPECT_NE(refused.status, 0) << bad;
+        EXPECT_NE(refused.err.find("--photo takes a whole number from 2 to 64"), std::string::npos)
+            << refused.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "res2"));
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace PictureTest;
 using Engine::UIVertex;
 
@@ -123,4 +125,45 @@ TEST(ColorNumberLayout, OnlyUncolouredRegionsWithAColourGetNumbers) {
     out.clear();
     ColorNumberLayout::Build(*level, DigitStream(), s, out);
     EXPECT_TRUE(out.empty());
+}
+
+TEST(ColorNumberLayout, BuildIsAddNumberForEveryUncolouredRegion) {
+    // The whole-level build takes shortcuts (digit boxes measured once, a flag per region instead
+    // of a set lookup); it must write exactly what AddNumber writes region by region.
+    ResourceRoot resources;
+    std::mt19937 rng(11);
+    struct Case {
+        ColorNumberSettings settings;
+        size_t glyphs; // 60 for all ten digits; fewer leaves the high digits out
+    } cases[] = {
+        {{0, 100, 10, 0, 0}, 60},  {{3, 60, 8, 2, 12}, 60},  {{-1.5f, 40, 40, 0, 0}, 60},
+        {{0, 100, 10, 4, 30}, 60}, {{0, 100, 10, 0, 0}, 30}, {{2, 80, 5, 1, 200}, 60},
+    };
+    for (const Case& c : cases) {
+        LevelFileData file;
+        file.imageWidth = file.imageHeight = 500;
+        file.colors.resize(150, RgbaColor(1, 0, 0));
+        std::uniform_int_distribution<int> colour(-1, 149), pos(0, 499), size(0, 120);
+        for (int i = 0; i < 300; ++i) {
+            Region r = NumberRegion(i, colour(rng), pos(rng), pos(rng), size(rng));
+            file.regions.push_back(std::move(r));
+        }
+        auto level = resources.Level("numbers", std::move(file));
+        for (int i = 0; i < 300; i += 3)
+            level->LevelSaveData()->coloredRegions.Add(i);
+        std::vector<UIVertex> glyphs = DigitStream();
+        glyphs.resize(c.glyphs);
+        std::vector<UIVertex> built, expected;
+        ColorNumberLayout::Build(*level, glyphs, c.settings, built);
+        for (const Region& r : level->LevelFileData()->regions)
+            if (r.colorIndex >= 0 && !level->LevelSaveData()->coloredRegions.Contains(r.id))
+                ColorNumberLayout::AddNumber(r, glyphs, c.settings, expected);
+        ASSERT_EQ(built.size(), expected.size()) << "min size " << c.settings.minSizeToShow;
+        for (size_t i = 0; i < built.size(); ++i) {
+            ASSERT_EQ(built[i].position, expected[i].position) << i;
+            ASSERT_EQ(built[i].uv, expected[i].uv) << i;
+            ASSERT_EQ(built[i].color, expected[i].color) << i;
+        }
+        EXPECT_FALSE(built.empty() && c.settings.minSizeToShow < 100) << "the case must draw numbers";
+    }
 }

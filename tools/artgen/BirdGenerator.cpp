@@ -43,7 +43,7 @@ SvgWriter BirdGenerator::Generate(uint64_t seed, double density) {
                                        tone(p.breast - 6, 0.65, 0.86)};
     std::string head = tone(p.head, 0.55, 0.56);
     std::string accent = tone(p.accent, 0.7, 0.6);
-    std::string beak = "#f2b632", eyeWhite = "#ffffff", eye = "#3a2e39";
+    std::string beak = "#f2b632", eyeWhite = IvoryColor, eye = "#3a2e39";
     double skyHue = random.Uniform(0, 360);
     std::vector<std::string> used = back;
     used.insert(used.end(), breast.begin(), breast.end());
@@ -114,7 +114,7 @@ SvgWriter BirdGenerator::Generate(uint64_t seed, double density) {
                                              clouds[k].x + cloudWidths[k] / 2, clouds[k].y));
     CellPatterns::Fill(svg, RectPolygon(2, 2, Canvas - 2, Canvas - 2), backdrop);
     for (size_t k = 0; k < clouds.size(); ++k)
-        SceneParts::Cloud(svg, clouds[k], cloudWidths[k], "#ffffff");
+        SceneParts::Cloud(svg, clouds[k], cloudWidths[k], CloudColor);
 
     svg.Comment("tail feathers");
     for (int k = 0; k < tail; ++k) {

@@ -30,7 +30,7 @@ SvgWriter GardenGenerator::Generate(uint64_t seed, double density) {
     SceneParts::Sun(svg, sun, random.Uniform(50, 70), 10 + random.Below(6), warm[1], warm[0]);
     for (int k = 0; k < 2 + random.Below(2); ++k)
         SceneParts::Cloud(svg, {random.Uniform(120, 900), random.Uniform(150, 300)}, random.Uniform(160, 260),
-                          "#ffffff");
+                          CloudColor);
     svg.Comment("rolling ground");
     double groundY = random.Uniform(430, 520);
     svg.Path(SvgWriter::Join({"M2 ", SvgWriter::Number(groundY + 40), " Q", SvgWriter::Number(Canvas * 0.3),

@@ -68,7 +68,7 @@ SvgWriter HolidayGenerator::Generate(uint64_t seed, double density) {
 void HolidayGenerator::FirTree(SvgWriter& svg, uint64_t seed, double density) {
     Random random(seed);
     std::string night = Palette::FromHsl(random.Uniform(215, 245), 0.42, 0.5);
-    std::string snow = "#f4f8ff", snowShade = "#d4e2f2";
+    std::string snow = SnowColor, snowShade = "#d4e2f2";
     std::vector<std::string> greens = {Palette::FromHsl(140, 0.45, 0.36), Palette::FromHsl(128, 0.42, 0.5)};
     std::vector<std::string> baubles =
         Palette::Make(random, 4, 200, random.Uniform(0, 60), {night, snow, greens[0]});
@@ -124,7 +124,7 @@ void HolidayGenerator::Eggs(SvgWriter& svg, uint64_t seed, double density) {
     std::string wicker = "#c99a62", wickerDark = "#a8784a";
     svg.Comment("spring sky and hills");
     svg.Rect(2, 2, Canvas - 4, Canvas - 4, sky);
-    SceneParts::Cloud(svg, {random.Uniform(150, 870), 170}, 240, "#ffffff");
+    SceneParts::Cloud(svg, {random.Uniform(150, 870), 170}, 240, CloudColor);
     svg.Path("M2 560 Q 300 440 620 540 T1022 520 L1022 1022 L2 1022 Z", greens[0]);
     svg.Comment("eggs behind the basket rim");
     int eggs = 4 + random.Below(3);
@@ -226,7 +226,7 @@ void HolidayGenerator::Pumpkins(SvgWriter& svg, uint64_t seed, double density) {
 void HolidayGenerator::Snowman(SvgWriter& svg, uint64_t seed, double density) {
     Random random(seed);
     std::string sky = Palette::FromHsl(random.Uniform(195, 225), 0.45, 0.78);
-    std::string snow = "#f6f9ff", shade = "#d6e2f0", coal = "#4a4450", carrot = "#f08a32";
+    std::string snow = SnowColor, shade = "#d6e2f0", coal = "#4a4450", carrot = "#f08a32";
     std::vector<std::string> wool = Palette::Make(random, 3, 60, random.Uniform(0, 360), {sky, snow, shade});
     std::vector<std::string> firs = {Palette::FromHsl(150, 0.35, 0.4), Palette::FromHsl(140, 0.3, 0.52)};
     svg.Comment("winter sky, snowfall and firs");

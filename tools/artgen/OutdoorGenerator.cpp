@@ -24,7 +24,7 @@ SvgWriter OutdoorGenerator::Balloons(uint64_t seed, double density) {
     svg.Rect(2, 2, Canvas - 4, Canvas - 4, sky);
     for (int k = 0; k < 4; ++k)
         SceneParts::Cloud(svg, {random.Uniform(100, 920), random.Uniform(120, 700)}, random.Uniform(140, 230),
-                          "#ffffff");
+                          CloudColor);
     svg.Comment("fields");
     double groundY = random.Uniform(800, 860);
     CellFill rows;
@@ -136,12 +136,12 @@ SvgWriter OutdoorGenerator::Reef(uint64_t seed, double density) {
                                   SvgWriter::Coordinates({c.x + dir * rx * 1.08, c.y}), " ",
                                   SvgWriter::Coordinates({c.x + dir * rx * 0.45, c.y - ry * 0.82}), " Z"}),
                  fin);
-        svg.Circle({c.x + dir * rx * 0.68, c.y - ry * 0.2}, 20, "#ffffff");
+        svg.Circle({c.x + dir * rx * 0.68, c.y - ry * 0.2}, 20, IvoryColor);
         svg.Circle({c.x + dir * rx * 0.7, c.y - ry * 0.2}, 10, "#2f2a3a");
     }
     svg.Comment("bubbles");
     for (int k = 0; k < 6; ++k)
-        svg.Circle({random.Uniform(60, 960), random.Uniform(60, 400)}, random.Uniform(14, 30), "#e8f7ff");
+        svg.Circle({random.Uniform(60, 960), random.Uniform(60, 400)}, random.Uniform(14, 30), CloudColor);
     return svg;
 }
 

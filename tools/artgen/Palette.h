@@ -11,6 +11,11 @@ namespace ArtGen {
 
 // The one line colour of every picture, hand-made or generated.
 inline constexpr const char* OutlineColor = "#2b2438";
+// The palest colours of the scenes (clouds and snow, eye whites and window frames), each at least
+// delta E 6 from white: uncoloured regions show white, so a player must see these coloured.
+inline constexpr const char* CloudColor = "#e6eef9";
+inline constexpr const char* SnowColor = "#edf3fb";
+inline constexpr const char* IvoryColor = "#f4efe3";
 
 class Palette {
 public:

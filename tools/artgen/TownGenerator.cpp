@@ -37,7 +37,7 @@ SvgWriter TownGenerator::Generate(uint64_t seed, double density) {
     used.insert(used.end(), roofs.begin(), roofs.end());
     std::string skyA = Palette::FromHsl(random.Uniform(190, 215), 0.5, 0.86);
     std::string skyB = Palette::FromHsl(random.Uniform(190, 215), 0.35, 0.75);
-    std::string glass = "#bfe4f2", frame = "#ffffff", stone = "#c9c2b8", stoneDark = "#a39a92";
+    std::string glass = "#bfe4f2", frame = IvoryColor, stone = "#c9c2b8", stoneDark = "#a39a92";
     std::string tree = Palette::FromHsl(110, 0.45, 0.55), treeDark = Palette::FromHsl(125, 0.45, 0.42);
     std::string trunk = "#8a6248", sun = "#ffd65c";
 
@@ -47,7 +47,7 @@ SvgWriter TownGenerator::Generate(uint64_t seed, double density) {
     svg.Circle({random.Uniform(120, 900), random.Uniform(100, 170)}, 62, sun);
     for (int k = 0; k < 3; ++k)
         SceneParts::Cloud(svg, {random.Uniform(100, 920), random.Uniform(130, 260)}, random.Uniform(150, 230),
-                          "#ffffff");
+                          CloudColor);
     svg.Comment("skyline behind");
     double groundY = random.Uniform(850, 880);
     for (double x = 2; x < Canvas - 2;) {

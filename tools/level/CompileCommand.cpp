@@ -8,6 +8,7 @@
 #include "authoring/CompileReport.h"
 #include "authoring/LevelCompiler.h"
 #include "authoring/LevelPackageWriter.h"
+#include "authoring/PhotoQuantizer.h"
 #include "common/Log.h"
 #include "levels/LevelChecks.h"
 
@@ -21,7 +22,7 @@ constexpr size_t MaxInputBytes = 64u << 20;
 const char Usage[] =
     "usage: tintwork-level compile INPUT --id ID --out DIR [--size N] [--min-radius PX]\n"
     "         [--outline auto|none|RRGGBB] [--merge-delta DE] [--mix-delta DE] [--max-colors N]\n"
-    "         [--gap PX] [--simplify PX] [--keep-slivers] [--report]\n"
+    "         [--gap PX] [--simplify PX] [--keep-slivers] [--photo N] [--report]\n"
     "  --size N          longest side of the level in pixels (default 1024; 0 keeps a PNG's size)\n"
     "  --min-radius PX   smallest inscribed radius of a region (default 3); smaller ones are merged\n"
     "  --outline MODE    the line colour: found automatically, none (regions are inset), or given\n"
@@ -31,6 +32,8 @@ const char Usage[] =
     "  --gap PX          gap between regions (default 1.5 without outline, 0 with)\n"
     "  --simplify PX     outline simplification tolerance (default 0.35)\n"
     "  --keep-slivers    keep regions too thin to see at the fitted zoom (merged by default)\n"
+    "  --photo N         a photo: reduce it to N colours (2 to 64; the game offers 12, 24, 36)\n"
+    "                    with lines drawn between them before it is cut into regions\n"
     "  --report          print the quality figures and the time of every stage\n";
 
 int Fail(std::ostream& err, const std::string& where, const std::string& why, int status) {
@@ -42,7 +45,7 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string error;
     auto parsed = ParsePictureArguments(args,
                                         {"id", "out", "size", "min-radius", "outline", "merge-delta",
-                                         "mix-delta", "max-colors", "gap", "simplify"},
+                                         "mix-delta", "max-colors", "gap", "simplify", "photo"},
                                         {"report", "keep-slivers"}, error);
     if (!parsed) {
         err << "tintwork-level compile: " << error << "\n" << Usage;
@@ -66,7 +69,9 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
         !a.Float("merge-delta", 0.0f, 100.0f, options.mergeDelta, error) ||
         !a.Float("mix-delta", 0.0f, 200.0f, options.mixDelta, error) ||
         !a.Int("max-colors", 1, 1000, options.maxColors, error) || !a.Float("gap", 0.0f, 20.0f, gap, error) ||
-        !a.Float("simplify", 0.0f, 5.0f, options.simplifyTolerance, error))
+        !a.Float("simplify", 0.0f, 5.0f, options.simplifyTolerance, error) ||
+        !a.Int("photo", Authoring::PhotoQuantizer::MinColors, Authoring::PhotoQuantizer::MaxColors,
+               options.photoColors, error))
         return Fail(err, "compile", error, ExitUnusable);
     if (gap >= 0)
         options.gap = gap;

@@ -3,6 +3,7 @@
 #include "authoring/LABColor.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace LevelTool {
@@ -39,6 +40,30 @@ void PaletteOrder::SpreadNeighbours(Cobaltine::Tintwork::LevelFileData& data) {
             pick = farthest;
         placed[pick] = true;
         order.push_back(pick);
+    }
+    // The greedy pass can leave close colours together at the end, where few are left to choose
+    // from: swap swatches (never the first) while that lowers the number of close neighbours.
+    auto closePairs = [&]() {
+        int count = 0;
+        for (size_t p = 0; p + 1 < n; ++p)
+            count += DeltaE(data.colors[order[p]], data.colors[order[p + 1]]) < MinNeighbourDeltaE ? 1 : 0;
+        return count;
+    };
+    int close = closePairs();
+    for (bool improved = true; close > 0 && improved;) {
+        improved = false;
+        for (size_t a = 1; a < n && !improved; ++a) {
+            for (size_t b = a + 1; b < n && !improved; ++b) {
+                std::swap(order[a], order[b]);
+                const int now = closePairs();
+                if (now < close) {
+                    close = now;
+                    improved = true;
+                } else {
+                    std::swap(order[a], order[b]);
+                }
+            }
+        }
     }
     std::vector<int32_t> newIndex(n);
     std::vector<Cobaltine::RgbaColor> colors(n);

@@ -13,7 +13,8 @@ public:
 
     // Reorders data.colors and renumbers every region's colorIndex to match. Greedy: each next
     // swatch is the earliest remaining colour far enough from the previous one, or the remaining
-    // colour farthest from it when none is.
+    // colour farthest from it when none is; then pairs of swatches after the first are swapped
+    // while that leaves fewer close neighbours.
     static void SpreadNeighbours(Cobaltine::Tintwork::LevelFileData& data);
     static double DeltaE(const Cobaltine::RgbaColor& a, const Cobaltine::RgbaColor& b);
 };

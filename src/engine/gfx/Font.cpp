@@ -37,9 +37,10 @@ std::map<std::pair<std::string, int>, bool>& Failed() {
     return f;
 }
 int InitialAtlasSide(int pixelSize) {
-    // Room for about a hundred glyphs before the first growth.
+    // Room for a couple of rows of glyphs; the atlas grows with what is drawn, so a label of ten
+    // large digits does not hold a texture sized for a hundred glyphs.
     int side = 256;
-    while (side < MaxAtlasSide && side < pixelSize * 10)
+    while (side < MaxAtlasSide && side < pixelSize * 2)
         side *= 2;
     return side;
 }

@@ -46,8 +46,8 @@ std::unique_ptr<Texture> Texture::LoadPng(std::string_view resourcePath) {
     return t;
 }
 
-std::unique_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
-    auto t = std::make_unique<Texture>(width, height);
+std::unique_ptr<Texture> Texture::CreateRenderTarget(int width, int height, TextureFormat format) {
+    auto t = std::make_unique<Texture>(width, height, format);
     t->renderTarget = true;
     return t;
 }

@@ -54,8 +54,10 @@ public:
     // A PNG from the packaged resources; none (and an error log "[Texture] ...") when missing or
     // not a valid PNG.
     static std::unique_ptr<Texture> LoadPng(std::string_view resourcePath);
-    // A render target of the given size, cleared to transparent black.
-    static std::unique_ptr<Texture> CreateRenderTarget(int width, int height);
+    // A render target of the given size, cleared to transparent black (opaque black for Rgb24,
+    // whose every texel stays opaque: draws read back into it have their alpha forced to 255).
+    static std::unique_ptr<Texture> CreateRenderTarget(int width, int height,
+                                                       TextureFormat format = TextureFormat::Rgba32);
 
     int Width() const { return pixels.Width(); }
     int Height() const { return pixels.Height(); }

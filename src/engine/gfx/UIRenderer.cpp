@@ -153,12 +153,16 @@ void UIRenderer::AppendEntries(DrawList& list) {
                 Convert(
                     mesh, m, Vec2(0, 0), [&](const UIVertex& v) { return Multiply(v.color, tint); },
                     c.vertices, c.indices);
+            c.invisible = std::all_of(c.vertices.begin(), c.vertices.end(),
+                                      [](const DrawVertex& v) { return v.color.a == 0; });
             c.placementSerial = serial;
             c.meshVersion = g->MeshVersion();
             c.tint = e.tint;
             c.matrix = m;
         }
         c.lastPass = pass;
+        if (c.invisible)
+            continue; // every vertex fully transparent: colours multiply texels, nothing shows
         Append(list, c.vertices, c.indices);
         ++graphicsDrawn;
     }

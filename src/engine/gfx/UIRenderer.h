@@ -62,6 +62,7 @@ private:
         Affine2D matrix;
         Cobaltine::RgbaColor tint;
         uint64_t lastPass = 0;
+        bool invisible = false; // every vertex has alpha 0
         std::vector<DrawVertex> vertices;
         std::vector<uint32_t> indices; // relative to the first vertex; bad triangles already dropped
     };

@@ -131,11 +131,15 @@ SDL_Texture* SdlRenderer::Prepare(Texture& t) {
         int pitch = px.Width() * 4;
         Image padded;
         if (h->padded) {
-            padded = Image(px.Width() + 1, px.Height() + 1);
-            for (int y = 0; y <= px.Height(); ++y)
-                for (int x = 0; x <= px.Width(); ++x)
-                    padded.SetPixel(x, y,
-                                    px.GetPixel(std::min(x, px.Width() - 1), std::min(y, px.Height() - 1)));
+            // Row by row: each row, then its last texel again; the last row twice.
+            const int w = px.Width(), hgt = px.Height();
+            padded = Image(w + 1, hgt + 1);
+            for (int y = 0; y <= hgt; ++y) {
+                const Rgba8* from = px.Data() + size_t(std::min(y, hgt - 1)) * size_t(w);
+                Rgba8* to = padded.Data() + size_t(y) * size_t(w + 1);
+                std::copy_n(from, w, to);
+                to[w] = from[w - 1];
+            }
             data = padded.Data();
             pitch = padded.Width() * 4;
         }
@@ -195,6 +199,17 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
             ok = false;
             continue;
         }
+        // Opaque vertices over an opaque texture (or none) replace what is under them: drawn
+        // without blending, which gives the same pixels and lets the software renderer copy and
+        // fill instead of blending every pixel.
+        bool opaque = !b.texture || b.texture->Format() == TextureFormat::Rgb24;
+        for (uint32_t i = lo; opaque && i <= hi; ++i)
+            opaque = verts[i].color.a == 255;
+        const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (tex)
+            SDL_SetTextureBlendMode(tex, mode);
+        else
+            SDL_SetRenderDrawBlendMode(renderer, mode);
         auto* handle = tex ? static_cast<SdlTextureHandle*>(b.texture->Handle()) : nullptr;
         if (handle && handle->padded) {
             ok = SubmitSoftwareTextured(verts, idx, count, *b.texture, tex, h) && ok;
@@ -205,17 +220,136 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
                 out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
                 out[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
             }
-            if (SDL_RenderGeometryRaw(renderer, tex, &out[0].position.x, sizeof(SDL_Vertex), &out[0].color,
-                                      sizeof(SDL_Vertex), &out[0].tex_coord.x, sizeof(SDL_Vertex),
-                                      int(verts.size()), idx, count, 4) != 0) {
-                Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
-                ok = false;
-            }
+            ok = SubmitGeometry(out, int(verts.size()), idx, count, tex, b.texture) && ok;
         }
         ++lastBatches;
         lastTriangles += size_t(count / 3);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return ok;
+}
+
+namespace {
+// Whether triangles t and t + 3 of idx make one axis-aligned rectangle of one colour over the
+// SDL vertices out; fills its corners (SDL space, y down) and, for a texture, its texel rect.
+bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SDL_FRect& uv) {
+    uint32_t corner[4];
+    int n = 0;
+    for (int k = 0; k < 6; ++k) {
+        const uint32_t i = idx[k];
+        bool seen = false;
+        for (int j = 0; j < n; ++j)
+            seen = seen || corner[j] == i;
+        if (!seen) {
+            if (n == 4)
+                return false;
+            corner[n++] = i;
+        }
+    }
+    if (n != 4)
+        return false;
+    const SDL_Vertex& a = out[corner[0]];
+    float x0 = a.position.x, x1 = a.position.x, y0 = a.position.y, y1 = a.position.y;
+    for (const uint32_t i : corner) {
+        const SDL_Vertex& v = out[i];
+        if (v.color.r != a.color.r || v.color.g != a.color.g || v.color.b != a.color.b ||
+            v.color.a != a.color.a)
+            return false;
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    if (!(x1 > x0 && y1 > y0))
+        return false;
+    // Every corner of the box once, texture coordinates following x and y without a flip.
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    int seenCorners = 0;
+    for (const uint32_t i : corner) {
+        const SDL_Vertex& v = out[i];
+        const bool right = v.position.x == x1, bottom = v.position.y == y1;
+        if ((!right && v.position.x != x0) || (!bottom && v.position.y != y0))
+            return false;
+        seenCorners |= 1 << (int(right) + 2 * int(bottom));
+        (right ? u1 : u0) = v.tex_coord.x;
+        (bottom ? v1 : v0) = v.tex_coord.y;
+    }
+    if (seenCorners != 15)
+        return false;
+    for (const uint32_t i : corner) {
+        const SDL_Vertex& v = out[i];
+        if (v.tex_coord.x != (v.position.x == x1 ? u1 : u0) ||
+            v.tex_coord.y != (v.position.y == y1 ? v1 : v0))
+            return false;
+    }
+    // The two triangles must cover the box, not fold over one edge: they share a diagonal.
+    const uint32_t* t0 = idx;
+    const uint32_t* t1 = idx + 3;
+    int shared = 0;
+    for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q)
+            shared += t0[p] == t1[q];
+    if (shared != 2)
+        return false;
+    rect = {x0, y0, x1 - x0, y1 - y0};
+    uv = {u0, v0, u1 - u0, v1 - v0};
+    return uv.w >= 0 && uv.h >= 0;
+}
+} // namespace
+
+bool SdlRenderer::SubmitGeometry(const SDL_Vertex* out, int vertexCount, const uint32_t* idx, int count,
+                                 SDL_Texture* tex, const Texture* texture) {
+    // Opaque rectangles on whole pixels (no texture), and rectangles of point-sampled textures, go
+    // through the renderer's fill and copy, which the software renderer runs as plain fills and
+    // scaled blits instead of rasterising two triangles pixel by pixel. On whole pixels a fill
+    // covers exactly the pixels whose centres the two triangles cover.
+    bool ok = true;
+    auto geometry = [&](int from, int to) {
+        if (to <= from)
+            return;
+        if (SDL_RenderGeometryRaw(renderer, tex, &out[0].position.x, sizeof(SDL_Vertex), &out[0].color,
+                                  sizeof(SDL_Vertex), &out[0].tex_coord.x, sizeof(SDL_Vertex), vertexCount,
+                                  idx + from, to - from, 4) != 0) {
+            Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
+            ok = false;
+        }
+    };
+    const bool pointTexture = texture && texture->Filter() == TextureFilter::Point;
+    int run = 0;
+    for (int t = 0; t + 6 <= count; t += 6) {
+        SDL_FRect rect, uv;
+        if (!AsRectangle(out, idx + t, rect, uv))
+            continue;
+        const SDL_Color c = out[idx[t]].color;
+        if (!texture) {
+            const bool whole = rect.x == std::floor(rect.x) && rect.y == std::floor(rect.y) &&
+                               rect.w == std::floor(rect.w) && rect.h == std::floor(rect.h);
+            if (!whole || c.a != 255)
+                continue;
+            geometry(run, t);
+            SDL_BlendMode mode;
+            SDL_GetRenderDrawBlendMode(renderer, &mode);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+            const SDL_Rect r{int(rect.x), int(rect.y), int(rect.w), int(rect.h)};
+            SDL_RenderFillRect(renderer, &r);
+            SDL_SetRenderDrawBlendMode(renderer, mode);
+        } else if (pointTexture) {
+            geometry(run, t);
+            const float tw = float(texture->Width()), th = float(texture->Height());
+            const SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)),
+                               std::max(1, int(std::lround(uv.w * tw))),
+                               std::max(1, int(std::lround(uv.h * th)))};
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            SDL_RenderCopyF(renderer, tex, &src, &rect);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        } else {
+            continue;
+        }
+        run = t + 6;
+    }
+    geometry(run, count);
     return ok;
 }
 

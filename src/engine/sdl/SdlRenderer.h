@@ -68,6 +68,9 @@ private:
     // The SDL texture for t, created or re-uploaded as needed; null on failure.
     SDL_Texture* Prepare(Texture& t);
     bool Submit(const DrawList& list, int targetHeight);
+    // Draws count indices of idx over the converted vertices out, rectangles the cheap way.
+    bool SubmitGeometry(const SDL_Vertex* out, int vertexCount, const uint32_t* idx, int count,
+                        SDL_Texture* tex, const Texture* texture);
     bool SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, const uint32_t* indices, int count,
                                 const Texture& texture, SDL_Texture* tex, float targetHeight);
     void Clear(const Cobaltine::RgbaColor& c);

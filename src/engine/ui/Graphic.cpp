@@ -42,6 +42,12 @@ const UIMesh& Graphic::Mesh() {
     return mesh;
 }
 
+UIMesh& Graphic::EditMeshInPlace() {
+    Mesh();
+    ++meshVersion;
+    return mesh;
+}
+
 void Graphic::OnPopulateMesh(UIMesh& m) {
     const RectF r = builtRect;
     const auto c = Color();

@@ -61,6 +61,11 @@ protected:
     // Fills mesh (already cleared) in local space. The default is one quad covering Rect() in
     // Color() with uvs 0..1.
     virtual void OnPopulateMesh(UIMesh& mesh);
+    // The built mesh for a change made in place instead of a rebuild (a few vertices of a large
+    // mesh): the mesh is first brought up to date (rebuilt if dirty), and its version moves on, so
+    // renderers convert it again. Change values only; the caller keeps the mesh what a rebuild
+    // from the same inputs would draw.
+    UIMesh& EditMeshInPlace();
     // A number that changes whenever something outside the graphic that its mesh depends on
     // changes (the mesh is rebuilt then). The default depends on nothing outside.
     virtual uint64_t MeshInputs() const { return 0; }

@@ -298,7 +298,11 @@ void GameScreen::OnPixelClicked(int x, int y) {
     if (!game->TryColorRegion(x, y, colorList->SelectedColorIndex(), completed, hintAwarded, coinsAwarded))
         return;
     colorList->CheckCompleted(colorList->SelectedColorIndex());
-    pictureArea->NotifyRegionColored();
+    // Only the region under the pixel changed: it is painted in place, no picture image is rebuilt.
+    if (const Region* region = game->GetRegionAt(x, y))
+        pictureArea->NotifyRegionColored(region->id);
+    else
+        pictureArea->NotifyRegionColored();
     if (completed) {
         LevelCompleted(hintAwarded, coinsAwarded);
         PlaySound("level-completed");

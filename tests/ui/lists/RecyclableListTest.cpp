@@ -21,6 +21,11 @@ std::atomic<bool> countAllocations{false};
 std::atomic<long> allocations{0};
 } // namespace
 // Every plain form is replaced, so news and deletes always pair (the sanitizers check that).
+// Optimising GCC inlines these into their callers and then takes the malloc inside a replaced new
+// and the free inside the matching delete for a mismatch; they are one pair by construction.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 void* Allocate(std::size_t size) noexcept {
     if (countAllocations)

@@ -1,0 +1,95 @@
+// Photo mode on a generated 12-megapixel photo (4000 x 3000, PNG): decode, scale to the level size
+// (1024), smoothing, L*a*b* k-means to 24 colours, merging, lines, and the whole level compile.
+// The reference measured in the same run is the PNG decode of the same photo at its full size, so
+// the figure reads as "importing a photo costs N decodes of it". The process's peak resident
+// memory (getrusage) is printed at the end; this program runs nothing else, so it is the import's.
+#include "TestPhoto.h"
+
+#include "authoring/LevelCompiler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const std::vector<uint8_t>& PhotoPng() {
+    static const std::vector<uint8_t> png = PhotoTest::GradientPhoto(4000, 3000).EncodePng(false);
+    return png;
+}
+
+void BM_DecodePhoto12MP(benchmark::State& state) {
+    const auto& png = PhotoPng();
+    for (auto _ : state) {
+        auto image = Engine::Image::DecodePng(png.data(), png.size());
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_DecodePhoto12MP)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_CompilePhoto12MP(benchmark::State& state) {
+    Authoring::CompileOptions options;
+    options.photoColors = int(state.range(0));
+    const Authoring::LevelCompiler compiler(options);
+    const auto& png = PhotoPng();
+    std::map<std::string, double> seconds;
+    size_t regions = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto level = compiler.Compile(png.data(), png.size(), error);
+        if (!level) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        regions = level->level.regions.size();
+        for (const auto& t : level->stageTimes)
+            seconds[t.name] += t.seconds;
+    }
+    for (const auto& [name, s] : seconds)
+        state.counters["ms_" + name] = benchmark::Counter(s * 1000.0 / double(state.iterations()));
+    state.counters["regions"] = double(regions);
+}
+BENCHMARK(BM_CompilePhoto12MP)
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(36)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    MedianReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                milliseconds[run.run_name.function_name +
+                             (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> milliseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& ms = reporter.milliseconds;
+    const auto decode = ms.find("BM_DecodePhoto12MP");
+    for (const auto& [name, value] : ms)
+        if (decode != ms.end() && name != decode->first)
+            std::printf(
+                "%s: median %.0f ms = %.2f x the PNG decode of the same photo (%.0f ms); limit 3000 ms\n",
+                name.c_str(), value, value / decode->second, decode->second);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory of the process: %.0f MB (limit 500 MB)\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}

@@ -1,0 +1,136 @@
+// The grid of region bounds must answer every tap exactly as the colouring rule's plain walk over
+// every region does: random levels of overlapping, nested, huge, empty and far-away regions, random
+// pixels inside, on the edges of and outside the bounds.
+#include "levels/RegionIndex.h"
+#include "GameFixture.h"
+
+#include <random>
+
+using namespace TestSupport;
+
+namespace {
+
+// The rule's own answer: the first region in list order that holds the pixel.
+int PlainWalk(const std::vector<Region>& regions, int x, int y) {
+    for (size_t i = 0; i < regions.size(); ++i)
+        if (GameManager::IsPixelInRegion(regions[i], x, y))
+            return int(i);
+    return -1;
+}
+
+int Indexed(const RegionIndex& index, const std::vector<Region>& regions, int x, int y) {
+    return index.FindFirst(x, y,
+                           [&](int i) { return GameManager::IsPixelInRegion(regions[size_t(i)], x, y); });
+}
+
+// A region filling its bounds with two triangles (the diagonal belongs to neither).
+Region Box(int id, int x0, int y0, int x1, int y1) {
+    Region r;
+    r.id = id;
+    r.colorIndex = id % 3;
+    r.bounds = RegionBounds(x0, y0, x1, y1);
+    const float w = float(x1) - float(x0), h = float(y1) - float(y0);
+    r.points = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    r.triangles = {0, 1, 2, 0, 2, 3};
+    return r;
+}
+
+std::vector<Region> RandomLevel(std::mt19937& rng, int count, int size) {
+    std::uniform_int_distribution<int> pos(-8, size + 8), extent(0, size / 6), kind(0, 19);
+    std::vector<Region> regions;
+    for (int i = 0; i < count; ++i) {
+        const int x = pos(rng), y = pos(rng);
+        switch (kind(rng)) {
+        case 0: // most of the picture: walked by every lookup
+            regions.push_back(Box(i, -4, -4, size + 4, size + 4));
+            break;
+        case 1: // empty bounds (max below min): never holds a pixel
+            regions.push_back(Box(i, x, y, x - 3, y + 2));
+            break;
+        case 2: // far beyond the exact range of float pixel coordinates
+            regions.push_back(Box(i, (1 << 25) + x, y, (1 << 25) + x + 40, y + 40));
+            break;
+        default:
+            regions.push_back(Box(i, x, y, x + extent(rng), y + extent(rng)));
+        }
+    }
+    return regions;
+}
+
+} // namespace
+
+TEST(RegionIndex, FindsTheRegionThePlainWalkFindsAtRandomPixels) {
+    std::mt19937 rng(7);
+    struct Case {
+        int regions, size, taps;
+    } cases[] = {{0, 50, 50},     {1, 20, 300},       {7, 40, 2000},
+                 {60, 200, 5000}, {400, 1000, 20000}, {3000, 600, 20000}};
+    for (const Case& c : cases) {
+        const std::vector<Region> regions = RandomLevel(rng, c.regions, c.size);
+        const RegionIndex index(regions);
+        std::uniform_int_distribution<int> coord(-20, c.size + 20);
+        int hits = 0;
+        for (int t = 0; t < c.taps; ++t) {
+            const int x = coord(rng), y = coord(rng);
+            const int expected = PlainWalk(regions, x, y);
+            ASSERT_EQ(Indexed(index, regions, x, y), expected)
+                << c.regions << " regions, pixel (" << x << ", " << y << ")";
+            hits += expected >= 0;
+        }
+        // Pixels exactly on bound edges and corners, where inclusive bounds matter.
+        for (const Region& r : regions) {
+            const RegionBounds& b = r.bounds;
+            for (auto [x, y] : {std::pair{b.minX, b.minY},
+                                {b.maxX, b.maxY},
+                                {b.minX + 1, b.maxY - 1},
+                                {b.maxX + 1, b.minY},
+                                {b.minX - 1, b.maxY}})
+                ASSERT_EQ(Indexed(index, regions, x, y), PlainWalk(regions, x, y))
+                    << "edge pixel (" << x << ", " << y << ") of region " << r.id;
+        }
+        if (c.regions > 1) {
+            EXPECT_GT(hits, 0) << "the random pixels must also land in regions";
+        }
+    }
+}
+
+TEST(RegionIndex, AFarAwayRegionIsStillFound) {
+    std::vector<Region> regions = {Box(0, 0, 0, 10, 10), Box(1, (1 << 25), 0, (1 << 25) + 64, 64)};
+    const RegionIndex index(regions);
+    EXPECT_EQ(Indexed(index, regions, (1 << 25) + 40, 10), PlainWalk(regions, (1 << 25) + 40, 10));
+    EXPECT_EQ(Indexed(index, regions, 8, 2), 0);
+}
+
+TEST(RegionIndex, ALookupWalksOnlyTheRegionsNearThePixel) {
+    // A 40 x 40 grid of 10-pixel cells: one cell's lookup walks a handful of regions, not 1600.
+    std::vector<Region> regions;
+    for (int i = 0; i < 1600; ++i)
+        regions.push_back(Box(i, (i % 40) * 10, (i / 40) * 10, (i % 40) * 10 + 9, (i / 40) * 10 + 9));
+    const RegionIndex index(regions);
+    EXPECT_LE(index.CandidateCount(205, 205), 4u);
+    EXPECT_EQ(Indexed(index, regions, 206, 203), 20 * 40 + 20);
+}
+
+struct IndexedTaps : GameFixture {
+    IndexedTaps() { Start(); }
+};
+
+TEST_F(IndexedTaps, TheGameManagerAnswersFromTheIndexOfTheFileInPlay) {
+    auto file = RowOfRegions(30);
+    const std::vector<Region> regions = file->regions;
+    Play("a", std::move(file));
+    for (int x = -3; x < 305; x += 1)
+        for (int y = -1; y < 8; ++y) {
+            const Region* found = game->GetRegionAt(x, y);
+            const int expected = PlainWalk(regions, x, y);
+            ASSERT_EQ(found ? found->id : -1, expected) << "pixel (" << x << ", " << y << ")";
+        }
+    // Another level in play is indexed afresh.
+    auto other = std::make_unique<LevelFileData>();
+    other->imageWidth = other->imageHeight = 8;
+    other->colors = {RgbaColor(1, 0, 0, 1)};
+    other->regions.push_back(ExampleRegion());
+    Play("b", std::move(other));
+    ASSERT_NE(game->GetRegionAt(3, 3), nullptr);
+    EXPECT_EQ(game->GetRegionAt(13, 3), nullptr);
+}

@@ -1,0 +1,133 @@
+// A tap paints only the region it coloured: no picture image is rebuilt, the image holding the
+// region changes only that region's vertices (or gains them), the selection image loses its
+// triangles, and what the images draw is exactly what a full rebuild draws.
+#include "picture/PictureCreator.h"
+
+#include "PictureFixture.h"
+#include "engine/Scene.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+#include "picture/PictureImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+using namespace PictureTest;
+
+namespace {
+
+// The triangles a mesh draws, as corner positions and colours, in a canonical order; triangles
+// that cover no area are left out (they draw nothing).
+using Corner = std::tuple<float, float, float, float, float, float, float, float>;
+using Triangle = std::array<Corner, 3>;
+std::vector<Triangle> Drawn(const Engine::UIMesh& mesh) {
+    std::vector<Triangle> out;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a == b || b == c || a == c)
+            continue;
+        Triangle t;
+        for (int k = 0; k < 3; ++k) {
+            const Engine::UIVertex& v = mesh.vertices[mesh.indices[i + size_t(k)]];
+            t[size_t(k)] = {v.position.x, v.position.y, v.color.r, v.color.g,
+                            v.color.b,    v.color.a,    v.uv.x,    v.uv.y};
+        }
+        out.push_back(t);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Repaint : ::testing::Test {
+    ResourceRoot resources;
+    Engine::Scene scene;
+    PictureCreator* creator = nullptr;
+    Engine::Texture pattern{64, 64, Engine::TextureFormat::Rgba32, Engine::Rgba8{200, 200, 255, 255}};
+    std::unique_ptr<LevelData> level;
+
+    // 30 regions of 4000 points in a row of 20-pixel cells: two ordinary images (15 + 15) and the
+    // selection image. Colours cycle through three.
+    void SetUp() override {
+        LevelFileData file;
+        file.imageWidth = 600;
+        file.imageHeight = 20;
+        file.colors = {RgbaColor(1, 0, 0), RgbaColor(0, 0.5f, 1), RgbaColor(0.2f, 0.8f, 0.1f)};
+        for (int i = 0; i < 30; ++i) {
+            Region r = PolygonRegion(i, i % 3, 4000);
+            r.bounds = RegionBounds(i * 20, 0, i * 20 + 10, 10);
+            file.regions.push_back(std::move(r));
+        }
+        auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
+        auto& object = Engine::UIObject::Create("picture_creator", canvas.Object());
+        Engine::UIObject::RectOf(object).SetSizeDelta({600, 20});
+        creator = &object.AddComponent<PictureCreator>();
+        level = resources.Level("row", std::move(file));
+        creator->Setup(level.get(), &pattern);
+        creator->SetSelectedColor(1);
+    }
+    std::vector<std::vector<Triangle>> DrawnByEveryImage() {
+        std::vector<std::vector<Triangle>> all;
+        for (PictureImage* image : creator->PictureImages())
+            all.push_back(Drawn(image->Mesh()));
+        return all;
+    }
+};
+
+} // namespace
+
+TEST_F(Repaint, ATapRebuildsNoImageAndDrawsWhatARebuildDraws) {
+    const auto& images = creator->PictureImages();
+    ASSERT_GE(images.size(), 3u);
+    for (PictureImage* image : images)
+        image->Mesh();
+    struct Case {
+        const char* what;
+        int region;
+    } cases[] = {
+        {"a selected region of the first image", 1},
+        {"a selected region of the second image", 25},
+        {"a region of another colour, coloured in place", 3},
+        {"a second region of the same image", 4},
+        {"the first region", 0},
+        {"the last region", 29},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> builds, versions;
+        for (PictureImage* image : images) {
+            builds.push_back(image->BuildCount());
+            versions.push_back(int(image->MeshVersion()));
+        }
+        level->LevelSaveData()->coloredRegions.Add(c.region);
+        creator->NotifyRegionColored(c.region);
+        const auto painted = DrawnByEveryImage();
+        for (size_t i = 0; i < images.size(); ++i) {
+            EXPECT_EQ(images[i]->BuildCount(), builds[i]) << c.what << ": image " << i << " was rebuilt";
+            const bool holds =
+                images[i]->DisplaySelectedRegions()
+                    ? level->LevelFileData()->regions[size_t(c.region)].colorIndex == 1
+                    : c.region >= images[i]->RegionIndexOffset() &&
+                          c.region < images[i]->RegionIndexOffset() + int(images[i]->Regions().size());
+            EXPECT_EQ(int(images[i]->MeshVersion()) != versions[i], holds) << c.what << ": image " << i;
+        }
+        creator->SetAllDirty();
+        EXPECT_EQ(painted, DrawnByEveryImage()) << c.what;
+    }
+}
+
+TEST_F(Repaint, AnImageDueForARebuildIsNotPaintedAndTheRebuildShowsTheRegion) {
+    PictureImage& first = *creator->PictureImages()[0];
+    first.Mesh();
+    first.SetVerticesDirty();
+    const int builds = first.BuildCount();
+    level->LevelSaveData()->coloredRegions.Add(1);
+    creator->NotifyRegionColored(1);
+    const auto drawn = Drawn(first.Mesh());
+    EXPECT_EQ(first.BuildCount(), builds + 1);
+    creator->SetAllDirty();
+    EXPECT_EQ(drawn, Drawn(first.Mesh()));
+}
