@@ -127,26 +127,11 @@ Screen& BuildGridScreen(GameObject& root) {
     vrt.SetAnchors({0, 0}, {1, 1});
     vrt.SetOffsetMin({16, 16});
     vrt.SetOffsetMax({-16, -104});
-    Shape(view, RgbaColor::FromBytes(246, 241, 235), 16); // catches presses between the tiles
-    auto& scroll = view.AddComponent<Engine::ScrollRect>();
-    GameObject& viewport = Engine::UIObject::Create("viewport", view);
-    auto& viewportRect = Engine::UIObject::RectOf(viewport);
-    viewportRect.SetAnchors({0, 0}, {1, 1});
-    viewportRect.SetOffsetMin({4, 4});
-    viewportRect.SetOffsetMax({-4, -4});
-    viewport.AddComponent<Engine::ClipMask>();
-    GameObject& content = Engine::UIObject::Create("content", viewport);
-    auto& crt = Engine::UIObject::RectOf(content);
-    crt.SetAnchors({0, 1}, {1, 1});
-    crt.SetPivot({0.5f, 1});
-    crt.SetSizeDelta({0, 0});
-    auto& grid = content.AddComponent<Engine::GridLayoutGroup>();
-    grid.SetColumnCount(5);
-    grid.SetCellSize({88, 64});
-    grid.SetSpacing({8, 8});
-    grid.SetPadding({8, 8, 8, 8});
-    grid.SetChildAlignment({0.5f, 1});
-    grid.SetFitHeight(true);
+    const ScrollGrid parts = MakeScrollGrid(view, {88, 64});
+    auto& scroll = *parts.scroll;
+    auto& viewportRect = *parts.viewport;
+    auto& crt = *parts.content;
+    parts.grid->SetChildAlignment({0.5f, 1});
     scroll.SetContent(&crt);
     scroll.SetViewport(&viewportRect);
 

@@ -190,25 +190,12 @@ void BuildScrollGrid(GameObject& root) {
     GameObject& card = Card(root, "list", 16, 596, Width - 32, 348);
     Label(card, "heading", 20, 10, 300, 30, "Scroll view, 200 items", 20, Ink);
     GameObject& view = Box(card, "scroll_view", 12, 48, Width - 56, 288);
-    Shape(view, RgbaColor::FromBytes(246, 241, 235), 16); // catches presses between the tiles
-    auto& scroll = view.AddComponent<Engine::ScrollRect>();
-    GameObject& viewport = Engine::UIObject::Create("viewport", view);
-    auto& vrt = Engine::UIObject::RectOf(viewport);
-    vrt.SetAnchors({0, 0}, {1, 1});
-    vrt.SetOffsetMin({4, 4});
-    vrt.SetOffsetMax({-4, -4});
-    viewport.AddComponent<Engine::ClipMask>();
-    GameObject& content = Engine::UIObject::Create("content", viewport);
-    auto& crt = Engine::UIObject::RectOf(content);
-    crt.SetAnchors({0, 1}, {1, 1});
-    crt.SetPivot({0.5f, 1});
-    crt.SetSizeDelta({0, 0});
-    auto& grid = content.AddComponent<Engine::GridLayoutGroup>();
-    grid.SetColumnCount(5);
-    grid.SetCellSize({84, 56});
-    grid.SetSpacing({8, 8});
-    grid.SetPadding({8, 8, 8, 8});
-    grid.SetFitHeight(true);
+    const ScrollGrid parts = MakeScrollGrid(view, {84, 56});
+    auto& scroll = *parts.scroll;
+    auto& vrt = *parts.viewport;
+    auto& crt = *parts.content;
+    auto& grid = *parts.grid;
+    GameObject& content = crt.Object();
     for (int i = 0; i < 200; ++i) {
         GameObject& tile = Engine::UIObject::Create("tile", content);
         RgbaColor c = Swatches[i % 6];

@@ -3,7 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/gfx/UIImage.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClipMask.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIObject.h"
 
 namespace Cobaltine::Tintwork::Gallery {
@@ -78,6 +81,29 @@ Engine::Button& PillButton(GameObject& parent, const char* name, float x, float 
     Label(o, "caption", 0, 0, w, height, caption, height < 40 ? 15 : 18, RgbaColor::White(),
           Engine::TextAnchor::MiddleCenter);
     return button;
+}
+
+ScrollGrid MakeScrollGrid(GameObject& view, Vec2 cellSize) {
+    Shape(view, RgbaColor::FromBytes(246, 241, 235), 16); // catches presses between the tiles
+    auto& scroll = view.AddComponent<Engine::ScrollRect>();
+    GameObject& viewport = Engine::UIObject::Create("viewport", view);
+    auto& vrt = Engine::UIObject::RectOf(viewport);
+    vrt.SetAnchors({0, 0}, {1, 1});
+    vrt.SetOffsetMin({4, 4});
+    vrt.SetOffsetMax({-4, -4});
+    viewport.AddComponent<Engine::ClipMask>();
+    GameObject& content = Engine::UIObject::Create("content", viewport);
+    auto& crt = Engine::UIObject::RectOf(content);
+    crt.SetAnchors({0, 1}, {1, 1});
+    crt.SetPivot({0.5f, 1});
+    crt.SetSizeDelta({0, 0});
+    auto& grid = content.AddComponent<Engine::GridLayoutGroup>();
+    grid.SetColumnCount(5);
+    grid.SetCellSize(cellSize);
+    grid.SetSpacing({8, 8});
+    grid.SetPadding({8, 8, 8, 8});
+    grid.SetFitHeight(true);
+    return {&scroll, &vrt, &crt, &grid};
 }
 
 } // namespace Cobaltine::Tintwork::Gallery

@@ -10,6 +10,9 @@
 namespace Engine {
 class Button;
 class GameObject;
+class GridLayoutGroup;
+class RectTransform;
+class ScrollRect;
 class UIImage;
 } // namespace Engine
 
@@ -47,5 +50,17 @@ Engine::Text& Label(Engine::GameObject& parent, const char* name, float x, float
                     Engine::TextAnchor anchor = Engine::TextAnchor::MiddleLeft, const char* font = nullptr);
 Engine::Button& PillButton(Engine::GameObject& parent, const char* name, float x, float yDown, float w,
                            RgbaColor color, const std::string& caption, float height = 44);
+
+// A scroll view over a clipped viewport (inset 4) whose content is a fitting grid of the given
+// cells, filled from the top. The view gets a pale rounded shape that catches presses between
+// tiles. The caller adds the tiles (or a list handler) and connects content and viewport to the
+// scroll view once they are in place.
+struct ScrollGrid {
+    Engine::ScrollRect* scroll;
+    Engine::RectTransform* viewport;
+    Engine::RectTransform* content;
+    Engine::GridLayoutGroup* grid;
+};
+ScrollGrid MakeScrollGrid(Engine::GameObject& view, Vec2 cellSize);
 
 } // namespace Cobaltine::Tintwork::Gallery

@@ -85,18 +85,22 @@ void Screen::HideWhenFinished(UIAnimation& tween) {
     });
 }
 
+void Screen::Start(UIAnimation& tween, const TransitionInfo& info, bool show) {
+    tween.style = info.animationStyle;
+    tween.animationCurve = info.animationCurve;
+    tween.startOnFirstFrame = true;
+    if (show)
+        tween.SetOnAnimationFinished(nullptr);
+    else
+        HideWhenFinished(tween);
+    tween.Play();
+}
+
 void Screen::Fade(const TransitionInfo& info, float duration, bool show) {
     UIAnimation* tween = UIAnimation::Alpha(CG(), show ? 0.0f : 1.0f, show ? 1.0f : 0.0f, duration);
     if (!tween)
         return;
-    tween->style = info.animationStyle;
-    tween->animationCurve = info.animationCurve;
-    tween->startOnFirstFrame = true;
-    if (show)
-        tween->SetOnAnimationFinished(nullptr);
-    else
-        HideWhenFinished(*tween);
-    tween->Play();
+    Start(*tween, info, show);
 }
 
 void Screen::Swipe(const TransitionInfo& info, float duration, bool back, bool show) {
@@ -115,14 +119,7 @@ void Screen::Swipe(const TransitionInfo& info, float duration, bool back, bool s
     UIAnimation* tween = UIAnimation::PositionX(rect, from, to, duration);
     if (!tween)
         return;
-    tween->style = info.animationStyle;
-    tween->animationCurve = info.animationCurve;
-    tween->startOnFirstFrame = true;
-    if (show)
-        tween->SetOnAnimationFinished(nullptr);
-    else
-        HideWhenFinished(*tween);
-    tween->Play();
+    Start(*tween, info, show);
 }
 
 void Screen::StopOtherTransition(TransitionInfo::Type starting) {

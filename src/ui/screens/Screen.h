@@ -55,6 +55,8 @@ protected:
 private:
     void Transition(TransitionInfo& info, bool back, bool immediate, bool show);
     void SetVisibility(bool visible);
+    // Styles a transition tween from its info, hides the screen at its end when hiding, and plays it.
+    void Start(UIAnimation& tween, const TransitionInfo& info, bool show);
     void Fade(const TransitionInfo& info, float duration, bool show);
     void Swipe(const TransitionInfo& info, float duration, bool back, bool show);
     // Ends a running tween of the other kind of transition, so two transitions never fight over
