@@ -5,6 +5,7 @@
 #include "engine/ui/UIVertex.h"
 #include "levels/LevelData.h"
 #include "levels/LevelFileData.h"
+#include "levels/RectRegion.h"
 
 #include <cmath>
 #include <filesystem>
@@ -18,21 +19,6 @@ namespace PictureTest {
 
 using namespace Cobaltine;
 using namespace Cobaltine::Tintwork;
-
-// An axis-aligned rectangle region: four points relative to its bounds' lower corner, two triangles.
-inline Region RectRegion(int id, int colorIndex, int minX, int minY, int maxX, int maxY) {
-    Region r;
-    r.id = id;
-    r.colorIndex = colorIndex;
-    r.bounds = RegionBounds(minX, minY, maxX, maxY);
-    const float w = float(maxX - minX), h = float(maxY - minY);
-    r.points = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    r.triangles = {0, 1, 2, 0, 2, 3};
-    r.numberX = (minX + maxX) / 2;
-    r.numberY = (minY + maxY) / 2;
-    r.numberSize = std::min(maxX - minX, maxY - minY) / 2;
-    return r;
-}
 
 // A region with the given number of points (a fan of a regular polygon), for vertex budgets.
 inline Region PolygonRegion(int id, int colorIndex, size_t points) {

@@ -6,6 +6,7 @@
 #include "levels/LevelData.h"
 #include "levels/LevelFileData.h"
 #include "levels/LevelSaveData.h"
+#include "levels/RectRegion.h"
 #include "share/ScreenshotManager.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +25,6 @@ inline const Engine::Rgba8 Red8{220, 40, 30, 255};
 inline const Engine::Rgba8 Blue8{30, 60, 200, 255};
 inline const Engine::Rgba8 White8{255, 255, 255, 255};
 inline const Engine::Rgba8 Black8{0, 0, 0, 255};
-
-inline Region RectRegion(int id, int colorIndex, int minX, int minY, int maxX, int maxY) {
-    Region r;
-    r.id = id;
-    r.colorIndex = colorIndex;
-    r.bounds = RegionBounds(minX, minY, maxX, maxY);
-    const float w = float(maxX - minX), h = float(maxY - minY);
-    r.points = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    r.triangles = {0, 1, 2, 0, 2, 3};
-    r.numberX = (minX + maxX) / 2;
-    r.numberY = (minY + maxY) / 2;
-    r.numberSize = std::min(maxX - minX, maxY - minY) / 2;
-    return r;
-}
 
 // A w x h picture (picture pixels, y-up) of two regions side by side with a black band between
 // them a tenth of the picture wide: the left one (colour 0, red) over x 0..0.45 w, the right one
