@@ -1,5 +1,6 @@
 // The game scene's script steps: what a whole-game test needs without knowing pixel positions.
 // Every tap goes through the real input path at the screen point where the target is drawn now.
+#include "app/FeedbackScriptSteps.h"
 #include "app/GameScene.h"
 #include "app/SettingsScriptSteps.h"
 
@@ -170,6 +171,11 @@ Step ColourAll(Context& c) {
     }
     if (!level->AllRegionsColored())
         return Fail("colour-all: " + level->Id() + " is not finished.");
+    // The finishing tap plays the picture's reveal before the completion layer: wait for it as a
+    // player would (a reveal never runs longer than a few seconds).
+    for (int frame = 0; frame < 600 && screen->IsRevealPlaying(); ++frame)
+        if (!c.input.Frames(1))
+            return Step::Stopped;
     return c.input.Frames(2) ? Step::Continue : Step::Stopped;
 }
 
@@ -221,6 +227,7 @@ std::string MyWorksList(Context& c) {
 
 void GameScene::AddScriptSteps(Engine::ScriptRunner& runner) {
     AddSettingsScriptSteps(runner);
+    AddFeedbackScriptSteps(runner);
     runner.AddStep("tap-object", "w", "tap-object NAME", [](Context& c, const Args& a) {
         std::vector<Engine::GameObject*> found;
         for (auto& root : c.app.GetScene().Roots())

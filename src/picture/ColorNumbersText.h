@@ -31,6 +31,11 @@ public:
     void SetPadding(float v) { settings.padding = v; }
     float MinSizeToShow() const { return settings.minSizeToShow; }
     void SetMinSizeToShow(float v) { settings.minSizeToShow = v; }
+    const ColorNumberSettings& Settings() const { return settings; }
+    // A region (index in the level's region list) whose number this mesh leaves out while another
+    // graphic draws it (a shaking number); -1: none. Requests a rebuild when it changes.
+    int HiddenRegion() const { return hiddenRegion; }
+    void SetHiddenRegion(int regionIndex);
 
 protected:
     void OnPopulateMesh(Engine::UIMesh& mesh) override;
@@ -38,6 +43,7 @@ protected:
 private:
     LevelData* levelData = nullptr; // observer; none draws the plain digits
     ColorNumberSettings settings;
+    int hiddenRegion = -1;
     std::vector<Engine::UIVertex> numbers; // reused between rebuilds
 };
 

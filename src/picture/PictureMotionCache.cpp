@@ -114,26 +114,11 @@ void PictureMotionCache::OnUpdate() {
         Render();
 }
 
-bool PictureMotionCache::Render() {
-    Engine::Renderer* renderer = Engine::Renderer::Current();
-    const Engine::RectTransform* rect = creator ? creator->RectT() : nullptr;
-    if (!renderer || !rect)
-        return false;
-    const RectF r = rect->Rect();
-    if (r.width <= 0 || r.height <= 0)
-        return false;
-    const auto [w, h] = TextureSize();
-    if (!target || target->Width() != w || target->Height() != h) {
-        target = Engine::Texture::CreateRenderTarget(w, h, Engine::TextureFormat::Rgb24);
-        target->SetName("picture-motion-cache");
-        target->SetFilter(Engine::TextureFilter::Point);
-        cacheImage->SetTexture(target.get());
-    }
-    const float sx = float(w) / r.width, sy = float(h) / r.height;
+void PictureMotionCache::AppendImages(const PictureCreator& creator, float sx, float sy,
+                                      Engine::DrawList& list) {
     // The images' meshes in their own local space (they fill the creator's rect) mapped onto the
     // texture; drawn in sibling order like the frame would draw them.
-    Engine::DrawList list;
-    for (PictureImage* image : creator->PictureImages()) {
+    for (PictureImage* image : creator.PictureImages()) {
         if (!image->Enabled() || !image->Object().ActiveSelf())
             continue;
         const Engine::UIMesh& mesh = image->Mesh();
@@ -163,6 +148,26 @@ bool PictureMotionCache::Render() {
         }
         list.DropLastIndices(mesh.indices.size() / 3 * 3 - kept);
     }
+}
+
+bool PictureMotionCache::Render() {
+    Engine::Renderer* renderer = Engine::Renderer::Current();
+    const Engine::RectTransform* rect = creator ? creator->RectT() : nullptr;
+    if (!renderer || !rect)
+        return false;
+    const RectF r = rect->Rect();
+    if (r.width <= 0 || r.height <= 0)
+        return false;
+    const auto [w, h] = TextureSize();
+    if (!target || target->Width() != w || target->Height() != h) {
+        target = Engine::Texture::CreateRenderTarget(w, h, Engine::TextureFormat::Rgb24);
+        target->SetName("picture-motion-cache");
+        target->SetFilter(Engine::TextureFilter::Point);
+        cacheImage->SetTexture(target.get());
+    }
+    const float sx = float(w) / r.width, sy = float(h) / r.height;
+    Engine::DrawList list;
+    AppendImages(*creator, sx, sy, list);
     // Read back whole: a renderer that loses its targets uploads these pixels again.
     if (!renderer->DrawToTexture(list, *target, RgbaColor::Clear(), Engine::ReadBack::Whole))
         return false;

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace Engine {
+class DrawList;
 class RawImage;
 class RectTransform;
 class Texture;
@@ -56,6 +57,10 @@ public:
     // Times the cache was drawn (tests and benchmarks).
     int RenderCount() const { return renderCount; }
     Engine::Texture* CacheTexture() const { return target.get(); }
+    // Appends what the creator's enabled images draw to list, their local space (picture pixels
+    // from the rect's lower-left corner) scaled by (sx, sy) texels per picture pixel, in sibling
+    // order; a texture drawn from the list holds the picture as the frame would show it.
+    static void AppendImages(const PictureCreator& creator, float sx, float sy, Engine::DrawList& list);
 
 protected:
     void OnCreate() override;

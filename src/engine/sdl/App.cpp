@@ -48,6 +48,7 @@ std::unique_ptr<App> App::Create(const AppOptions& options) {
 
 bool App::Start() {
     Device::ResetQuit();
+    Device::ResetVibration(!options.headless); // a headless run never touches a real device
     const Uint32 systems = options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_Init(systems) != 0) {
         Cobaltine::LogError(std::string("[App] SDL cannot start: ") + SDL_GetError());
@@ -159,6 +160,7 @@ App::~App() {
         SDL_FreeSurface(surface);
     if (window)
         SDL_DestroyWindow(window);
+    Device::ResetVibration(); // closes a rumble device before SDL goes
     SDL_Quit();
     running = false;
 }

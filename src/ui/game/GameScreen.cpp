@@ -6,6 +6,7 @@
 #include "engine/gfx/Text.h"
 #include "engine/gfx/Texture.h"
 #include "engine/gfx/UIImage.h"
+#include "engine/sdl/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ClipMask.h"
@@ -16,6 +17,10 @@
 #include "game/CurrencyManager.h"
 #include "game/GameEventManager.h"
 #include "game/GameManager.h"
+#include "game/GameSettings.h"
+#include "picture/HighlightOverlay.h"
+#include "picture/NumberShake.h"
+#include "picture/OutlineFade.h"
 #include "picture/PictureArea.h"
 #include "picture/PictureScrollArea.h"
 #include "picture/SelectionPattern.h"
@@ -24,6 +29,9 @@
 #include "ui/UIAnimation.h"
 #include "ui/game/ColorList.h"
 #include "ui/game/ColorListItem.h"
+#include "ui/game/CompletionReveal.h"
+#include "ui/game/Confetti.h"
+#include "ui/game/FindTheRest.h"
 #include "ui/game/HintButton.h"
 #include "ui/screens/ScreenManager.h"
 #include "ui/theme/Theme.h"
@@ -78,6 +86,12 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         a.numberStartAppearing = 1;
         a.numberEndAppearing = 0.5f;
     });
+    // Confetti of the completion reveal: over the picture, clipped to its viewport.
+    Engine::GameObject& confetti = Layer(viewport, "confetti");
+    screen.confetti = &confetti.AddComponent<Confetti>();
+    screen.confetti->SetRaycastTarget(false);
+    screen.completionReveal =
+        &root.AddConfigured<CompletionReveal>([&](CompletionReveal& r) { r.confetti = screen.confetti; });
 
     // --- gameplay layer: palette, hint ---
     Engine::GameObject& gameplay = Layer(root, "gameplay");
@@ -130,6 +144,16 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
     auto& counter = hint.Object().AddComponent<HintButton>();
     counter.hintAmountText = &Label(badge.Object(), "hint_amount", "0", Theme::TextSmall, RgbaColor::White());
     hint.OnClick().Add([&screen] { screen.OnHintButtonClicked(); });
+    // "Find the rest", above the hint button: zooms to each remaining region of the colour in turn.
+    screen.findTheRestButton = &IconButton(
+        gameplay, "find_rest_button", "magnifier", Theme::Colors::Surface(), Theme::Colors::Ink(), {1, 0},
+        110, {-Theme::SpaceM - 20, Theme::PaletteHeight + Theme::SpaceM + 150 + Theme::SpaceM});
+    screen.findTheRest = &gameplay.AddConfigured<FindTheRest>([&](FindTheRest& f) {
+        f.pictureArea = screen.pictureArea;
+        f.colorList = screen.colorList;
+        f.button = &screen.findTheRestButton->Object();
+    });
+    screen.findTheRestButton->OnClick().Add([&screen] { screen.findTheRest->Next(); });
 
     // --- loading indicator ---
     Engine::Text& loading =
@@ -228,6 +252,21 @@ void GameScreen::Initialize() {
     }
     pictureArea->Initialize();
     colorList->Initialize();
+    // Over the picture, in this order: the outline fade, the highlight, (the numbers), the shaking
+    // number.
+    if (!outlineFade)
+        outlineFade = OutlineFade::Attach(*pictureArea);
+    if (!highlightOverlay)
+        highlightOverlay = HighlightOverlay::Attach(*pictureArea);
+    if (!numberShake)
+        numberShake = NumberShake::Attach(*pictureArea);
+    wrongTap.SetShake(numberShake);
+    if (completionReveal) {
+        completionReveal->outlineFade = outlineFade;
+        completionReveal->Finished.Add([this] { OnRevealFinished(); });
+    }
+    // Every vibration of the game (a finished colour, a wrong tap) follows the player's switch.
+    Engine::Device::SetVibrationFilter([] { return GameSettings::IsOn(Setting::Vibration); });
     pictureArea->OnPixelClicked.Add([this](int x, int y) { OnPixelClicked(x, y); });
     colorList->OnColorSelected().Add([this](int i) { OnColorSelected(i); });
     gameplayUI->Object().SetActive(true);
@@ -245,11 +284,19 @@ void GameScreen::OnDestroy() {
     }
     if (pictureArea)
         pictureArea->Clear(); // the picture images reference the level's parsed file
+    Engine::Device::SetVibrationFilter(nullptr);
     Screen::OnDestroy();
 }
 
 void GameScreen::OnLevelLoading() {
     levelLoadingIndicator->SetActive(true);
+    // A reveal still playing belongs to the picture left: it ends without its completion layer
+    // (that level's completion is recorded already).
+    revealedLevel = nullptr;
+    if (completionReveal)
+        completionReveal->Clear();
+    if (numberShake)
+        numberShake->Stop();
     pictureArea->Clear();
     colorList->Clear();
     ResetUI();
@@ -295,8 +342,11 @@ void GameScreen::OnPixelClicked(int x, int y) {
     if (!game || !game->ActiveLevelData())
         return;
     bool completed = false, hintAwarded = false, coinsAwarded = false;
-    if (!game->TryColorRegion(x, y, colorList->SelectedColorIndex(), completed, hintAwarded, coinsAwarded))
+    if (!game->TryColorRegion(x, y, colorList->SelectedColorIndex(), completed, hintAwarded, coinsAwarded)) {
+        wrongTap.OnTapColouredNothing(*game->ActiveLevelData(), game->GetRegionAt(x, y),
+                                      colorList->SelectedColorIndex());
         return;
+    }
     colorList->CheckCompleted(colorList->SelectedColorIndex());
     // Only the region under the pixel changed: it is painted in place, no picture image is rebuilt.
     if (const Region* region = game->GetRegionAt(x, y))
@@ -322,16 +372,40 @@ void GameScreen::LevelCompleted(bool hintAwarded, bool coinsAwarded) {
     awardedCoinsTextContainer->SetActive(coinsAwarded);
     if (coinsAwarded)
         awardedCoinsAmountText->SetText("+" + std::to_string(level->CoinsToAward()));
-    for (auto [fader, to] : {std::pair{gameplayUI, 0.0f}, std::pair{levelCompleteUI, 1.0f}})
-        if (UIAnimation* fade = UIAnimation::Alpha(fader, to, CompletionFade)) {
-            fade->style = UIAnimation::Style::EaseOut;
-            fade->Play();
-        }
+    if (UIAnimation* fade = UIAnimation::Alpha(gameplayUI, 0, CompletionFade)) {
+        fade->style = UIAnimation::Style::EaseOut;
+        fade->Play();
+    }
     gameplayUI->SetInteractable(false);
     gameplayUI->SetBlocksRaycasts(false);
+    if (completionReveal && GameSettings::IsOn(Setting::CompletionReveal)) {
+        revealedLevel = level;
+        completionReveal->Play(*level);
+    } else {
+        ShowCompletionLayer();
+    }
+    StartRoutine(showinter());
+}
+
+void GameScreen::ShowCompletionLayer() {
+    if (UIAnimation* fade = UIAnimation::Alpha(levelCompleteUI, 1, CompletionFade)) {
+        fade->style = UIAnimation::Style::EaseOut;
+        fade->Play();
+    }
     levelCompleteUI->SetInteractable(true);
     levelCompleteUI->SetBlocksRaycasts(true);
-    StartRoutine(showinter());
+}
+
+void GameScreen::OnRevealFinished() {
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    const bool same = revealedLevel && game && game->ActiveLevelData() == revealedLevel;
+    revealedLevel = nullptr;
+    if (same)
+        ShowCompletionLayer();
+}
+
+bool GameScreen::IsRevealPlaying() const {
+    return completionReveal && completionReveal->Playing();
 }
 
 Engine::Routine GameScreen::showinter() {

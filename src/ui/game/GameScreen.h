@@ -15,6 +15,7 @@
 // GameScreenSharing (which shows the notifications and the "permissions" popup). Main thread only.
 #include "engine/Routine.h"
 #include "game/EventManager.h"
+#include "ui/game/WrongTapFeedback.h"
 #include "ui/screens/Screen.h"
 
 #include <memory>
@@ -31,7 +32,14 @@ class Texture;
 namespace Cobaltine::Tintwork {
 
 class ColorList;
+class LevelData;
+class CompletionReveal;
+class Confetti;
+class FindTheRest;
 class GameScreenSharing;
+class HighlightOverlay;
+class NumberShake;
+class OutlineFade;
 class PictureArea;
 
 class GameScreen : public Screen {
@@ -61,6 +69,15 @@ public:
     Engine::Text* notificationText = nullptr;
     Engine::Button* hintButton = nullptr;
     Engine::Button* doneButton = nullptr;
+    // The feedback of play: the wrong-tap shake, the highlight of the selected colour, the "find the
+    // rest" button and the reveal of a finished picture (made by Initialize when not configured).
+    Engine::Button* findTheRestButton = nullptr;
+    FindTheRest* findTheRest = nullptr;
+    CompletionReveal* completionReveal = nullptr;
+    Confetti* confetti = nullptr;
+    NumberShake* numberShake = nullptr;
+    HighlightOverlay* highlightOverlay = nullptr;
+    OutlineFade* outlineFade = nullptr;
 
     // The screen and its whole object tree, stretched over parent.
     static GameScreen& Build(Engine::GameObject& parent);
@@ -76,6 +93,8 @@ public:
     void HideNotification();
 
     bool IsCompletedShown() const;
+    // The reveal of a finished picture is playing (the completion layer follows it).
+    bool IsRevealPlaying() const;
 
 protected:
     void OnDestroy() override;
@@ -87,12 +106,17 @@ private:
     void OnColorSelected(int colorIndex);
     void OnPixelClicked(int x, int y);
     void LevelCompleted(bool hintAwarded, bool coinsAwarded);
+    // Fades the completion layer in (at once, or after the reveal) and makes it interactive.
+    void ShowCompletionLayer();
+    void OnRevealFinished();
     Engine::Routine WaitThenHideNotification();
     // The completion interstitial: one second after the completion, an interstitial is requested.
     Engine::Routine showinter();
     static void PlaySound(const char* id);
 
     std::unique_ptr<Engine::Texture> selectionPattern;
+    WrongTapFeedback wrongTap;
+    const LevelData* revealedLevel = nullptr; // the level whose reveal plays, none otherwise
     EventHandlerId loadingHandler = 0, loadFinishedHandler = 0;
 };
 
