@@ -10,6 +10,8 @@
 #include "picture/PictureCreator.h"
 #include "picture/PictureImage.h"
 
+#include <iterator>
+
 namespace Cobaltine::Tintwork {
 
 HighlightOverlay* HighlightOverlay::Attach(PictureArea& area) {
@@ -43,11 +45,36 @@ HighlightOverlay::Key HighlightOverlay::CurrentKey() const {
     return k;
 }
 
+bool HighlightOverlay::ProgressChangesOverlay() {
+    if (!key.level || !key.file)
+        return false;
+    const auto& colored = key.level->LevelSaveData()->coloredRegions;
+    const size_t now = colored.Size();
+    const size_t before = seenColoured;
+    seenColoured = now;
+    if (now == before)
+        return false;
+    if (now < before)
+        return true; // progress removed
+    // The regions coloured since: in the mesh only when they are not of the colour it leaves out.
+    auto it = colored.begin();
+    std::advance(it, std::ptrdiff_t(before));
+    for (; it != colored.end(); ++it)
+        if (*it >= 0 && size_t(*it) < key.file->regions.size() &&
+            key.file->regions[size_t(*it)].colorIndex != builtColor)
+            return builtColor >= 0;
+    return false;
+}
+
 void HighlightOverlay::OnUpdate() {
     const Key now = CurrentKey();
-    if (now == key)
+    if (now == key) {
+        if (ProgressChangesOverlay())
+            SetVerticesDirty();
         return;
+    }
     key = now;
+    seenColoured = key.level ? key.level->LevelSaveData()->coloredRegions.Size() : 0;
     const bool show = key.on && key.file && key.color >= 0;
     file = show ? key.level->SharedLevelFileData() : nullptr;
     SetVerticesDirty();
@@ -58,8 +85,7 @@ bool HighlightOverlay::Darkens(int regionIndex) const {
         size_t(regionIndex) >= file->regions.size())
         return false;
     const Region& r = file->regions[size_t(regionIndex)];
-    // The progress as it is now: a region coloured after the build is still covered until the next
-    // build, but only regions of the selected colour are coloured, and those are never covered.
+    // The progress as it is now (a region coloured since the last build is uncovered at the next).
     return r.colorIndex != builtColor && !key.level->LevelSaveData()->coloredRegions.Contains(r.id);
 }
 

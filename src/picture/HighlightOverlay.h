@@ -8,9 +8,11 @@
 // container with its pivot at (0, 0): its local units are picture pixels (y up), the units of the
 // region polygons. It follows the picture creator: the level its images show and the colour they
 // have selected. The mesh is built when that changes (a selection, a new level, the setting) and
-// never per frame; colouring does not change it, because only regions of the selected colour are
-// ever coloured and those are not in it. The overlay shares the level's parsed file while it draws
-// it. Its mesh is empty while the highlight setting is off (the component stays enabled: it watches
+// never per frame. Colouring a region of the selected colour does not change it (those are not in
+// it); only a region of another colour coloured meanwhile (the progress of a level reset, or
+// coloured outside play) builds it again, found by looking at the regions coloured since the last
+// frame (the progress keeps them in colouring order). The overlay shares the level's parsed file while it
+// draws it. Its mesh is empty while the highlight setting is off (the component stays enabled: it watches
 // every frame). Main thread only.
 #include "engine/gfx/RawImage.h"
 
@@ -53,12 +55,16 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key CurrentKey() const;
+    // Whether regions were coloured (or uncoloured) since the last look in a way that changes the
+    // overlay; remembers the progress size.
+    bool ProgressChangesOverlay();
 
     PictureCreator* creator = nullptr; // observer: the picture whose selection is followed
     Key key;
     std::shared_ptr<const LevelFileData> file; // shared while drawn
     int builtColor = -1;
     int buildCount = 0;
+    size_t seenColoured = 0; // coloured regions of key.level at the last look
 };
 
 } // namespace Cobaltine::Tintwork

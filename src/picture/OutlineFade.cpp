@@ -88,15 +88,19 @@ bool OutlineFade::Prepare() {
     const float scale = std::min(1.0f, float(MaxTextureSide) / std::max(r.width, r.height));
     const int w = std::max(1, int(std::lround(r.width * scale)));
     const int h = std::max(1, int(std::lround(r.height * scale)));
+    // The render target is kept as the texture: its CPU pixels hold the draw, are filled in place
+    // and uploaded again (Apply). A quad of a point-sampled render target is drawn as a plain image
+    // copy, as the motion cache's is.
     auto target = Engine::Texture::CreateRenderTarget(w, h, Engine::TextureFormat::Rgb24);
+    target->SetName("outline-fade");
+    target->SetFilter(Engine::TextureFilter::Point);
     Engine::DrawList list;
     PictureMotionCache::AppendImages(*creator, float(w) / r.width, float(h) / r.height, list);
     if (!renderer->DrawToTexture(list, *target, RgbaColor::Clear(), Engine::ReadBack::Whole))
         return false;
-    Engine::Image pixels = target->Pixels();
-    FillOutlines(pixels, std::max(2, int(std::lround(MaxFillDistance * scale))));
-    texture = std::make_unique<Engine::Texture>(std::move(pixels), Engine::TextureFormat::Rgb24);
-    texture->SetName("outline-fade");
+    FillOutlines(target->MutablePixels(), std::max(2, int(std::lround(MaxFillDistance * scale))));
+    target->Apply();
+    texture = std::move(target);
     SetTexture(texture.get());
     SetStrength(0);
     Object().SetActive(true);

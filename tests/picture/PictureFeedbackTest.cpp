@@ -196,6 +196,22 @@ TEST_F(FeedbackFixture, TheHighlightDarkensOtherColoursButNeitherTheSelectedColo
     EXPECT_GT(Probe(frame, 120, 15).r, 190) << "now the selected colour";
     EXPECT_FALSE(highlight->Darkens(0));
 
+    // A region of another colour coloured outside play (not through a tap of its colour): built
+    // again, and no longer darkened.
+    preview->SelectColor(0);
+    app->Step(2);
+    const int before = highlight->BuildCount();
+    ASSERT_TRUE(highlight->Darkens(2));
+    preview->Level().LevelSaveData()->coloredRegions.Add(2);
+    preview->Area().NotifyRegionColored(2);
+    app->Step(2);
+    EXPECT_EQ(highlight->BuildCount(), before + 1);
+    EXPECT_FALSE(highlight->Darkens(2));
+    preview->Level().LevelSaveData()->coloredRegions = {};
+    preview->Level().LevelSaveData()->coloredRegions.Add(0);
+    preview->Area().NotifyRegionColored();
+    app->Step(2);
+
     preview->SelectColor(0); // finished: nothing of colour 0 is left, every other region is dark
     app->Step(2);
     EXPECT_TRUE(Near(Probe(app->Capture(), 120, 15), dark));
