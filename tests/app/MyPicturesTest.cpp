@@ -171,9 +171,14 @@ TEST_F(MyPicturesTest, ADroppedPictureBecomesATileOfMyPicturesThatOpensSurvivesA
 
     // Deleted from its select-level popup, after the question.
     Game().LevelSelected(*level);
-    Run("settle 30\nframes 20\nexpect-popup level_selected\nscreenshot " + Shot("select") +
-        "\ntap-object delete_picture_button\nframes 30\nexpect-popup " + MyPictures::ConfirmPopupId +
-        "\nscreenshot " + Shot("confirm") +
+    Run("settle 30\nframes 20\nexpect-popup level_selected\nscreenshot " + Shot("select") + "\n");
+    auto& select = *app->GetScene().FindComponent<SelectLevelPopup>(true);
+    EXPECT_TRUE(select.deletePictureButton->ActiveSelf());
+    EXPECT_FALSE(select.deleteButton->ActiveSelf()); // the picture goes whole, not only its progress
+    EXPECT_TRUE(select.continueButton->ActiveSelf());
+    EXPECT_FALSE(select.startButton->ActiveSelf());
+    Run(std::string("tap-object delete_picture_button\nframes 30\nexpect-popup ") +
+        MyPictures::ConfirmPopupId + "\nscreenshot " + Shot("confirm") +
         "\ntap-object cancel_button\nframes 30\nexpect-my-pictures my-shapes\n");
     Game().LevelSelected(*level);
     Run("settle 30\nframes 20\ntap-object delete_picture_button\nframes 30\ntap-object "
@@ -243,6 +248,19 @@ TEST_F(MyPicturesTest, APhotoIsPreviewedInTheColoursPickedAndKeptOnlyWhenAccepte
     EXPECT_EQ(entry->photoColors, 12);
     EXPECT_LE(entry->colors, 12);
     EXPECT_EQ(ImportedFiles(), 3u); // the list, the descriptor and the level file
+
+    // A new picture of the player's own asks first: it can be started or deleted there.
+    LevelData* level = Level("my-beach");
+    ASSERT_NE(level, nullptr);
+    Game().LevelSelected(*level);
+    Run("settle 30\nframes 20\nexpect-popup level_selected\nscreenshot " + Shot("select-new-landscape") +
+        "\n");
+    auto& select = *app->GetScene().FindComponent<SelectLevelPopup>(true);
+    EXPECT_TRUE(select.startButton->ActiveSelf());
+    EXPECT_TRUE(select.deletePictureButton->ActiveSelf());
+    EXPECT_FALSE(select.continueButton->ActiveSelf());
+    Run("tap-object start_button\nsettle 30\nwait 1\nads-dismiss\nexpect-screen game\n");
+    EXPECT_EQ(Game().ActiveLevelData(), level);
 }
 
 } // namespace

@@ -60,8 +60,11 @@ ImportPopup& ImportPopup::Build(Engine::GameObject& parent) {
     popup.progressBar = &bar;
 
     // Preview: the picture in a frame under the title, the colour counts under it.
+    // Centred in the band between the title and the colour counts, so a wide picture sits in the
+    // middle of it.
     Engine::GameObject& frame = Engine::UIObject::Create("preview_frame", panel);
-    Place(frame, {0.5f, 1}, {popup.frameSize, popup.frameSize}, {0, -150});
+    Place(frame, {0.5f, 1}, {popup.frameSize, popup.frameSize}, {0, -412});
+    Engine::UIObject::RectOf(frame).SetPivot({0.5f, 0.5f});
     Engine::UIImage& frameBack = Panel(frame, "background", Theme::Colors::SurfaceDim(), Theme::RadiusS);
     Stretch(frameBack.Object(), {-Theme::SpaceS, -Theme::SpaceS}, {Theme::SpaceS, Theme::SpaceS});
     Engine::GameObject& picture = Engine::UIObject::Create("preview", frame);

@@ -117,11 +117,12 @@ void SelectLevelPopup::OnShowing(const PopupData& inData) {
             !completed && GameManager::Exists() && GameManager::Instance()->IsLevelPlaying(levelData->Id());
     }
     continueButton->SetActive(playing);
-    deleteButton->SetActive(completed || playing);
+    const bool own = levelData->IsPlayersOwn();
+    // One of the player's own pictures is deleted whole ("Delete picture"); restarting clears it.
+    deleteButton->SetActive((completed || playing) && !own);
     restartButton->SetActive(completed || playing);
     unlockButton->SetActive(locked);
     unlockButtonAds->SetActive(locked && offerUnlockByAd);
-    const bool own = levelData->IsPlayersOwn();
     startButton->SetActive(own && !locked && !completed && !playing);
     deletePictureButton->SetActive(own);
     if (locked)

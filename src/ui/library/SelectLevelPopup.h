@@ -4,7 +4,8 @@
 // with an action the game manager carries out: "continue", "restart", "delete", "unlock" (with
 // coins, price shown) and "unlockAds" (a rewarded advertisement; the advertising layer shows that
 // button when it exists, UnlockAdsButton()). One of the player's own pictures also offers
-// "Delete picture" ("deletePicture", above the row), and "Start" ("continue") while it is new.
+// "Delete picture" ("deletePicture", above the row) instead of "Delete", and "Start" ("continue")
+// while it is new.
 //
 // Input values: [LevelData*, bool locked]. The picture is loaded through the load manager; closing
 // while it loads withdraws the request. Main thread only.
