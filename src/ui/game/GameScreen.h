@@ -10,6 +10,14 @@
 // attempt, marks finished colours, plays "region-colored" / "level-completed" / "hint-used" and
 // fades the completion layer in with the awards.
 //
+// The feedback of play, each behind its setting: a tap on a region of another colour shakes that
+// region's number and plays "wrong-tap" (WrongTapFeedback); the regions not of the selected colour
+// are dimmed (HighlightOverlay); "find the rest" beside the hint zooms to each remaining region of
+// the colour in turn (FindTheRest); and a finished picture plays its reveal (CompletionReveal:
+// outlines fading, confetti) before the completion layer fades in. Everything the completion gives
+// (awards, progress, sound, the interstitial a second later) happens at the finishing tap, as
+// without a reveal; leaving during it loses nothing and shows no layer later.
+//
 // The share and save buttons sit in a row above the completion card, shown exactly when the native
 // share plugin exists; their handlers capture the finished picture and share or save it through
 // GameScreenSharing (which shows the notifications and the "permissions" popup). Main thread only.
