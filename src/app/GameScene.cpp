@@ -41,6 +41,7 @@
 #include "ui/screens/ScreenManager.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
+#include "ui/timelapse/TimeLapsePopup.h"
 
 namespace Cobaltine::Tintwork {
 using namespace UiFactory;
@@ -210,6 +211,8 @@ void BuildScene(Engine::Scene& scene, Options options) {
     PopupManager& popups = managers.AddComponent<PopupManager>();
     popups.AddPopup(SelectLevelPopup::PopupId, select);
     PermissionsPopup::Build(popupCanvas.Object(), &popups);
+    // Above the select-level popup, from which it opens.
+    popups.AddPopup(TimeLapsePopup::PopupId, TimeLapsePopup::Build(popupCanvas.Object()));
 
     GameNavigation navigation;
     navigation.showScreen = [&screens](const std::string& id) { screens.Show(id); };

@@ -39,6 +39,8 @@ public:
     Engine::GameObject* unlockButtonAds = nullptr;
     Engine::Text* unlockAmountText = nullptr;
     Engine::Text* titleText = nullptr;
+    // Opens the time-lapse popup over this one; shown when the picture has coloured regions.
+    Engine::GameObject* timeLapseButton = nullptr;
     // Whether the advertising layer offers the unlock by advertisement (shows unlockButtonAds for
     // locked levels); off until it does.
     bool offerUnlockByAd = false;
@@ -48,6 +50,8 @@ public:
 
     void OnShowing(const PopupData& inData) override;
     void OnHiding(bool cancelled) override;
+
+    void OnTimeLapseButtonClicked();
 
     LevelData* Level() const { return levelData; }
     bool IsLoading() const { return isLoading; }

@@ -1,0 +1,279 @@
+#include "ui/timelapse/TimeLapsePopup.h"
+
+#include "common/Log.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/gfx/Text.h"
+#include "engine/gfx/UIImage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
+#include "levels/LevelData.h"
+#include "levels/LevelFileData.h"
+#include "levels/LoadManager.h"
+#include "picture/PictureCreator.h"
+#include "share/ISharePlugin.h"
+#include "share/NativePlugin.h"
+#include "timelapse/TimeLapseExport.h"
+#include "ui/theme/Theme.h"
+#include "ui/theme/UiFactory.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Cobaltine::Tintwork {
+using namespace UiFactory;
+
+namespace {
+constexpr float PanelWidth = 900, PanelHeight = 1300;
+
+void FitFrame(float size, float w, float h, Vec2& frame, float& scale) {
+    const float longer = std::max(w, h);
+    frame = {size * w / longer, size * h / longer};
+    scale = std::min(frame.x / w, frame.y / h);
+}
+} // namespace
+
+TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
+    Engine::GameObject& root = Layer(parent, "timelapse_popup");
+    Popup::AddDimmedBackdrop(root);
+    Engine::GameObject& panel = Engine::UIObject::Create("panel", root);
+    Place(panel, {0.5f, 0.5f}, {PanelWidth, PanelHeight});
+    auto& panelImage = panel.AddComponent<Engine::UIImage>();
+    panelImage.SetColor(Theme::Colors::Surface());
+    panelImage.SetCornerRadius(Theme::RadiusL);
+    auto& popup = root.AddConfigured<TimeLapsePopup>([&](TimeLapsePopup& p) {
+        p.animType = AnimType::Zoom;
+        p.animDuration = Theme::PopupAnim;
+        p.animContainer = &Engine::UIObject::RectOf(panel);
+    });
+
+    Engine::Button& close = IconButton(panel, "timelapse_close_button", "back", Theme::Colors::SurfaceDim(),
+                                       Theme::Colors::Ink(), {0, 1}, 100, {Theme::SpaceM, -Theme::SpaceM});
+    close.OnClick().Add([&popup] { popup.Hide(true); });
+    popup.titleText = &Label(panel, "title", "Time-lapse", Theme::TextHeading, Theme::Colors::Ink());
+    Place(popup.titleText->Object(), {0.5f, 1}, {600, 100}, {0, -Theme::SpaceM});
+
+    // The picture, under the title.
+    Engine::GameObject& frame = Engine::UIObject::Create("picture_frame", panel);
+    Place(frame, {0.5f, 1}, {popup.containerSize, popup.containerSize}, {0, -150});
+    popup.pictureContainer = &Engine::UIObject::RectOf(frame);
+    Engine::UIImage& frameImage = Panel(frame, "background", Theme::Colors::SurfaceDim(), Theme::RadiusS);
+    Stretch(frameImage.Object(), {-Theme::SpaceS, -Theme::SpaceS}, {Theme::SpaceS, Theme::SpaceS});
+    Engine::GameObject& picture = Engine::UIObject::Create("picture", frame);
+    Place(picture, {0.5f, 0.5f}, {100, 100});
+    popup.pictureCreator = &picture.AddComponent<PictureCreator>();
+    popup.pictureCreator->SetProgress(popup.replay);
+    popup.loadingIndicator =
+        &Label(frame, "loading", "Loading", Theme::TextBody, Theme::Colors::InkSoft()).Object();
+
+    // How far the replay is: a track under the picture and its fill.
+    const float trackTop = -150 - popup.containerSize - Theme::SpaceL;
+    Engine::GameObject& track = Engine::UIObject::Create("progress_track", panel);
+    Place(track, {0.5f, 1}, {popup.containerSize, 16}, {0, trackTop});
+    Panel(track, "background", Theme::Colors::SurfaceDim(), 8);
+    Engine::UIImage& fill = Panel(track, "fill", Theme::Colors::Accent(), 8);
+    popup.progressFill = &Engine::UIObject::RectOf(fill.Object());
+    popup.progressFill->SetAnchors({0, 0}, {0, 1});
+
+    // Controls: restart and play/pause, centred under the track.
+    const float controlsY = trackTop - 16 - Theme::SpaceM - 60;
+    Engine::Button& restart =
+        IconButton(panel, "timelapse_restart_button", "restart", Theme::Colors::SurfaceDim(),
+                   Theme::Colors::Ink(), {0.5f, 1}, 120, {-80, controlsY});
+    Engine::UIObject::RectOf(restart.Object()).SetPivot({0.5f, 0.5f});
+    restart.OnClick().Add([&popup] { popup.Restart(); });
+    Engine::Button& play = IconButton(panel, "timelapse_play_button", "play", Theme::Colors::Accent(),
+                                      Theme::Colors::OnAccent(), {0.5f, 1}, 120, {80, controlsY});
+    Engine::UIObject::RectOf(play.Object()).SetPivot({0.5f, 0.5f});
+    play.OnClick().Add([&popup] { popup.TogglePlaying(); });
+    for (const auto& child : play.Object().Children())
+        if (child->Name() == "icon")
+            popup.playIcon = child.get();
+    popup.pauseIcon =
+        &Icon(play.Object(), "pause_icon", "pause", Theme::Colors::OnAccent(), {0.5f, 0.5f}, 120 * 0.55f)
+             .Object();
+
+    // Export, where the share plugin can take the files.
+    Engine::GameObject& exports = Engine::UIObject::Create("timelapse_exports", panel);
+    Place(exports, {0.5f, 0}, {PanelWidth - 2 * Theme::SpaceL, Theme::ButtonHeight}, {0, Theme::SpaceL + 40});
+    popup.exportButtons = &exports;
+    Engine::Button& gif = TextButton(exports, "timelapse_gif_button", "Save GIF", Theme::Colors::Accent(),
+                                     Theme::Colors::OnAccent(), {0, 0.5f}, {380, Theme::ButtonHeight});
+    gif.OnClick().Add([&popup] { popup.SaveGif(); });
+    Engine::Button& frames =
+        TextButton(exports, "timelapse_frames_button", "Save frames", Theme::Colors::SurfaceDim(),
+                   Theme::Colors::Ink(), {1, 0.5f}, {380, Theme::ButtonHeight});
+    frames.OnClick().Add([&popup] { popup.SaveFrames(); });
+    popup.statusText = &Label(panel, "status", "", Theme::TextSmall, Theme::Colors::InkSoft(),
+                              Engine::TextAnchor::MiddleCenter, Theme::FontRegular);
+    Place(popup.statusText->Object(), {0.5f, 0}, {PanelWidth - 2 * Theme::SpaceM, 60}, {0, Theme::SpaceS});
+    return popup;
+}
+
+bool TimeLapsePopup::HasTimeLapse(LevelData& level) {
+    return !level.LevelSaveData()->coloredRegions.Empty();
+}
+
+void TimeLapsePopup::OnShowing(const PopupData& inData) {
+    LevelData* const* level = inData.empty() ? nullptr : std::any_cast<LevelData*>(&inData[0]);
+    levelData = level ? *level : nullptr;
+    ready = false;
+    plan = TimeLapsePlan();
+    replay->coloredRegions.Clear();
+    replay->isCompleted = false;
+    statusText->SetText("");
+    pictureCreator->Clear();
+    exportButtons->SetActive(NativePlugin::Plugin() && NativePlugin::Plugin()->Exists());
+    SetPlaying(false);
+    if (!levelData)
+        return;
+    titleText->SetText(Theme::DisplayName(levelData->Id()));
+    LevelData* target = levelData;
+    loadId = LoadManager::Exists()
+                 ? LoadManager::Instance()->LoadLevel(
+                       *levelData, [this, target](LevelData&, bool ok) { OnLoaded(*target, ok); })
+                 : -1;
+    isLoading = loadId > 0;
+    loadingIndicator->SetActive(isLoading);
+    if (loadId == 0)
+        SetupPicture();
+    else if (loadId < 0)
+        statusText->SetText("This picture cannot be opened");
+}
+
+void TimeLapsePopup::OnLoaded(LevelData& level, bool success) {
+    isLoading = false;
+    loadingIndicator->SetActive(false);
+    if (&level != levelData || !IsOpen())
+        return;
+    if (success)
+        SetupPicture();
+    else
+        statusText->SetText("This picture cannot be opened");
+}
+
+void TimeLapsePopup::SetupPicture() {
+    const LevelFileData* file = levelData ? levelData->LevelFileData() : nullptr;
+    if (!file)
+        return;
+    plan = TimeLapsePlan(TimeLapsePlan::ColoringOrder(*file, *levelData->LevelSaveData()));
+    const float w = float(file->imageWidth), h = float(file->imageHeight);
+    Vec2 frame;
+    float scale = 1;
+    FitFrame(containerSize, w, h, frame, scale);
+    pictureContainer->SetSizeDelta(frame);
+    Engine::RectTransform* rect = pictureCreator->RectT();
+    rect->SetSizeDelta({w, h});
+    rect->SetLocalScale({scale, scale, 1});
+    ready = true;
+    Restart();
+}
+
+void TimeLapsePopup::Restart() {
+    if (!ready)
+        return;
+    replay->coloredRegions.Clear();
+    shown = 0;
+    seconds = 0;
+    // One build of the uncoloured picture; every region after it is painted in place.
+    pictureCreator->Setup(levelData, nullptr);
+    UpdateProgressBar();
+    SetPlaying(!plan.Empty());
+}
+
+void TimeLapsePopup::TogglePlaying() {
+    if (!ready)
+        return;
+    if (!playing && shown >= plan.RegionCount()) {
+        Restart(); // at the end, play means play again
+        return;
+    }
+    SetPlaying(!playing);
+}
+
+void TimeLapsePopup::SetPlaying(bool on) {
+    playing = on;
+    playIcon->SetActive(!on);
+    pauseIcon->SetActive(on);
+}
+
+void TimeLapsePopup::OnUpdate() {
+    if (!playing || !ready)
+        return;
+    seconds += GetScene().DeltaTime();
+    ShowUpTo(plan.ShownAt(seconds));
+    UpdateProgressBar();
+    if (shown >= plan.RegionCount())
+        SetPlaying(false);
+}
+
+void TimeLapsePopup::ShowUpTo(size_t count) {
+    const std::vector<int32_t>& order = plan.Order();
+    for (; shown < count && shown < order.size(); ++shown) {
+        replay->coloredRegions.Add(order[shown]);
+        pictureCreator->NotifyRegionColored(order[shown]);
+    }
+}
+
+void TimeLapsePopup::UpdateProgressBar() {
+    const float f = plan.Empty() ? 0.0f : float(std::min(1.0, seconds / plan.Duration()));
+    progressFill->SetAnchors({0, 0}, {f, 1});
+    progressFill->SetOffsetMin({0, 0});
+    progressFill->SetOffsetMax({0, 0});
+}
+
+bool TimeLapsePopup::SaveGif() {
+    return Save(true);
+}
+
+bool TimeLapsePopup::SaveFrames() {
+    return Save(false);
+}
+
+bool TimeLapsePopup::Save(bool gif) {
+    const LevelFileData* file = levelData ? levelData->LevelFileData() : nullptr;
+    auto fail = [this](const std::string& why) {
+        LogError("[TimeLapsePopup] " + why);
+        statusText->SetText(why);
+        return false;
+    };
+    if (!ready || !file || plan.Empty())
+        return fail("There is nothing to save yet");
+    int w = 0, h = 0;
+    std::string error;
+    if (!TimeLapseExport::FitSize(file->imageWidth, file->imageHeight, 0, 0, w, h, error))
+        return fail("The time-lapse could not be made: " + error);
+    // Written beside the shared image first; the plugin copies it to the player's pictures.
+    const std::string folder = Engine::Storage::DataDir() + "/images";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + (gif ? "/timelapse.gif" : "/timelapse-frames");
+    const auto written = gif ? TimeLapseExport::WriteGif(*file, plan, w, h, path, error)
+                             : TimeLapseExport::WriteFrames(*file, plan, w, h, path, error);
+    if (!written)
+        return fail("The time-lapse could not be made: " + error);
+    const std::string name = levelData->Id() + "-timelapse";
+    if (!NativePlugin::SaveImageToPhotos(path, name,
+                                         "A time-lapse of " + Theme::DisplayName(levelData->Id())))
+        return fail("The time-lapse could not be saved: " + NativePlugin::LastError());
+    const std::string where = NativePlugin::LastSavedPath();
+    const std::string message =
+        std::string(gif ? GifSavedPrefix : FramesSavedPrefix) + (where.empty() ? "your pictures" : where);
+    LogInfo("[TimeLapsePopup] " + message);
+    statusText->SetText(message);
+    return true;
+}
+
+void TimeLapsePopup::OnHiding(bool cancelled) {
+    Popup::OnHiding(cancelled);
+    SetPlaying(false);
+    if (isLoading) {
+        isLoading = false;
+        if (LoadManager::Exists() && levelData)
+            LoadManager::Instance()->Cancel(levelData->Id(), loadId);
+    }
+}
+
+} // namespace Cobaltine::Tintwork
