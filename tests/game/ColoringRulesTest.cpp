@@ -194,7 +194,7 @@ TEST_F(ColoringRulesTest, TheRecordKeepsTheColouringOrderThroughARestartAndARest
     };
     Play("a", file());
     for (int i : {2, 0, 3})
-        ASSERT_TRUE(Tap(i * 20 + 10, 10, i)) << i;
+        ASSERT_TRUE(Tap(i * 20 + 10, 7, i)) << i; // off the squares' diagonals
     EXPECT_EQ(Level("a").LevelSaveData()->coloredRegions.Values(), (std::vector<int32_t>{2, 0, 3}));
 
     Restart();
@@ -205,6 +205,6 @@ TEST_F(ColoringRulesTest, TheRecordKeepsTheColouringOrderThroughARestartAndARest
     game->OnLevelSelectedPopupClosed(Level("a"), false, PopupValues{std::any(std::string("restart"))});
     EXPECT_TRUE(Level("a").LevelSaveData()->coloredRegions.Empty());
     for (int i : {1, 2})
-        ASSERT_TRUE(Tap(i * 20 + 10, 10, i)) << i;
+        ASSERT_TRUE(Tap(i * 20 + 10, 7, i)) << i; // off the squares' diagonals
     EXPECT_EQ(Level("a").LevelSaveData()->coloredRegions.Values(), (std::vector<int32_t>{1, 2}));
 }

@@ -20,13 +20,19 @@
 #include "ui/theme/UiFactory.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace Cobaltine::Tintwork {
 using namespace UiFactory;
 
 namespace {
-constexpr float PanelWidth = 900, PanelHeight = 1300;
+constexpr float PanelWidth = 900, PanelHeight = 1400;
+constexpr float PictureTop = -150; // below the title row
+constexpr float ControlSize = 120;
+// Kept clear above and below the panel (canvas units), so a banner ad never covers its buttons.
+constexpr float ScreenMargin = 120;
 
 void FitFrame(float size, float w, float h, Vec2& frame, float& scale) {
     const float longer = std::max(w, h);
@@ -38,8 +44,12 @@ void FitFrame(float size, float w, float h, Vec2& frame, float& scale) {
 TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
     Engine::GameObject& root = Layer(parent, "timelapse_popup");
     Popup::AddDimmedBackdrop(root);
-    Engine::GameObject& panel = Engine::UIObject::Create("panel", root);
-    Place(panel, {0.5f, 0.5f}, {PanelWidth, PanelHeight});
+    // The panel zooms in when shown (its scale is the popup's animation); the frame around it is
+    // scaled to fit a short landscape screen.
+    Engine::GameObject& fit = Engine::UIObject::Create("fit", root);
+    Place(fit, {0.5f, 0.5f}, {PanelWidth, PanelHeight});
+    Engine::GameObject& panel = Engine::UIObject::Create("panel", fit);
+    Stretch(panel);
     auto& panelImage = panel.AddComponent<Engine::UIImage>();
     panelImage.SetColor(Theme::Colors::Surface());
     panelImage.SetCornerRadius(Theme::RadiusL);
@@ -47,6 +57,7 @@ TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
         p.animType = AnimType::Zoom;
         p.animDuration = Theme::PopupAnim;
         p.animContainer = &Engine::UIObject::RectOf(panel);
+        p.fitFrame = &Engine::UIObject::RectOf(fit);
     });
 
     Engine::Button& close = IconButton(panel, "timelapse_close_button", "back", Theme::Colors::SurfaceDim(),
@@ -57,7 +68,7 @@ TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
 
     // The picture, under the title.
     Engine::GameObject& frame = Engine::UIObject::Create("picture_frame", panel);
-    Place(frame, {0.5f, 1}, {popup.containerSize, popup.containerSize}, {0, -150});
+    Place(frame, {0.5f, 1}, {popup.containerSize, popup.containerSize}, {0, PictureTop});
     popup.pictureContainer = &Engine::UIObject::RectOf(frame);
     Engine::UIImage& frameImage = Panel(frame, "background", Theme::Colors::SurfaceDim(), Theme::RadiusS);
     Stretch(frameImage.Object(), {-Theme::SpaceS, -Theme::SpaceS}, {Theme::SpaceS, Theme::SpaceS});
@@ -68,8 +79,9 @@ TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
     popup.loadingIndicator =
         &Label(frame, "loading", "Loading", Theme::TextBody, Theme::Colors::InkSoft()).Object();
 
-    // How far the replay is: a track under the picture and its fill.
-    const float trackTop = -150 - popup.containerSize - Theme::SpaceL;
+    // Under the picture, top down: how far the replay is (a track and its fill), the controls, the
+    // export buttons, and the status line that says where an export went.
+    const float trackTop = PictureTop - popup.containerSize - Theme::SpaceL;
     Engine::GameObject& track = Engine::UIObject::Create("progress_track", panel);
     Place(track, {0.5f, 1}, {popup.containerSize, 16}, {0, trackTop});
     Panel(track, "background", Theme::Colors::SurfaceDim(), 8);
@@ -77,27 +89,26 @@ TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
     popup.progressFill = &Engine::UIObject::RectOf(fill.Object());
     popup.progressFill->SetAnchors({0, 0}, {0, 1});
 
-    // Controls: restart and play/pause, centred under the track.
-    const float controlsY = trackTop - 16 - Theme::SpaceM - 60;
-    Engine::Button& restart =
-        IconButton(panel, "timelapse_restart_button", "restart", Theme::Colors::SurfaceDim(),
-                   Theme::Colors::Ink(), {0.5f, 1}, 120, {-80, controlsY});
-    Engine::UIObject::RectOf(restart.Object()).SetPivot({0.5f, 0.5f});
+    const float controlsTop = trackTop - 16 - Theme::SpaceM;
+    Engine::Button& restart = IconButton(panel, "timelapse_restart_button", "restart",
+                                         Theme::Colors::SurfaceDim(), Theme::Colors::Ink(), {0.5f, 1},
+                                         ControlSize, {-(ControlSize + Theme::SpaceM) / 2, controlsTop});
     restart.OnClick().Add([&popup] { popup.Restart(); });
-    Engine::Button& play = IconButton(panel, "timelapse_play_button", "play", Theme::Colors::Accent(),
-                                      Theme::Colors::OnAccent(), {0.5f, 1}, 120, {80, controlsY});
-    Engine::UIObject::RectOf(play.Object()).SetPivot({0.5f, 0.5f});
+    Engine::Button& play =
+        IconButton(panel, "timelapse_play_button", "play", Theme::Colors::Accent(), Theme::Colors::OnAccent(),
+                   {0.5f, 1}, ControlSize, {(ControlSize + Theme::SpaceM) / 2, controlsTop});
     play.OnClick().Add([&popup] { popup.TogglePlaying(); });
     for (const auto& child : play.Object().Children())
         if (child->Name() == "icon")
             popup.playIcon = child.get();
-    popup.pauseIcon =
-        &Icon(play.Object(), "pause_icon", "pause", Theme::Colors::OnAccent(), {0.5f, 0.5f}, 120 * 0.55f)
-             .Object();
+    popup.pauseIcon = &Icon(play.Object(), "pause_icon", "pause", Theme::Colors::OnAccent(), {0.5f, 0.5f},
+                            ControlSize * 0.55f)
+                           .Object();
 
     // Export, where the share plugin can take the files.
+    const float exportsTop = controlsTop - ControlSize - Theme::SpaceM;
     Engine::GameObject& exports = Engine::UIObject::Create("timelapse_exports", panel);
-    Place(exports, {0.5f, 0}, {PanelWidth - 2 * Theme::SpaceL, Theme::ButtonHeight}, {0, Theme::SpaceL + 40});
+    Place(exports, {0.5f, 1}, {PanelWidth - 2 * Theme::SpaceL, Theme::ButtonHeight}, {0, exportsTop});
     popup.exportButtons = &exports;
     Engine::Button& gif = TextButton(exports, "timelapse_gif_button", "Save GIF", Theme::Colors::Accent(),
                                      Theme::Colors::OnAccent(), {0, 0.5f}, {380, Theme::ButtonHeight});
@@ -108,7 +119,7 @@ TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
     frames.OnClick().Add([&popup] { popup.SaveFrames(); });
     popup.statusText = &Label(panel, "status", "", Theme::TextSmall, Theme::Colors::InkSoft(),
                               Engine::TextAnchor::MiddleCenter, Theme::FontRegular);
-    Place(popup.statusText->Object(), {0.5f, 0}, {PanelWidth - 2 * Theme::SpaceM, 60}, {0, Theme::SpaceS});
+    Place(popup.statusText->Object(), {0.5f, 0}, {PanelWidth - 2 * Theme::SpaceL, 90}, {0, Theme::SpaceS});
     return popup;
 }
 
@@ -199,7 +210,20 @@ void TimeLapsePopup::SetPlaying(bool on) {
     pauseIcon->SetActive(on);
 }
 
+void TimeLapsePopup::FitToScreen() {
+    const Engine::RectTransform* area = Object().GetComponent<Engine::RectTransform>();
+    if (!area || !fitFrame)
+        return;
+    const Vec2 size = area->Size();
+    const float s = std::clamp(
+        std::min((size.y - 2 * ScreenMargin) / PanelHeight, (size.x - 2 * Theme::SpaceM) / PanelWidth), 0.1f,
+        1.0f);
+    if (fitFrame->LocalScale().x != s)
+        fitFrame->SetLocalScale({s, s, 1});
+}
+
 void TimeLapsePopup::OnUpdate() {
+    FitToScreen();
     if (!playing || !ready)
         return;
     seconds += GetScene().DeltaTime();
@@ -258,7 +282,9 @@ bool TimeLapsePopup::Save(bool gif) {
     if (!NativePlugin::SaveImageToPhotos(path, name,
                                          "A time-lapse of " + Theme::DisplayName(levelData->Id())))
         return fail("The time-lapse could not be saved: " + NativePlugin::LastError());
-    const std::string where = NativePlugin::LastSavedPath();
+    std::string where = NativePlugin::LastSavedPath();
+    if (const char* home = std::getenv("HOME"); home && *home && where.rfind(std::string(home) + "/", 0) == 0)
+        where = "~" + where.substr(std::strlen(home));
     const std::string message =
         std::string(gif ? GifSavedPrefix : FramesSavedPrefix) + (where.empty() ? "your pictures" : where);
     LogInfo("[TimeLapsePopup] " + message);

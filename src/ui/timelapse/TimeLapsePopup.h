@@ -45,7 +45,8 @@ public:
     Engine::GameObject* playIcon = nullptr;
     Engine::GameObject* pauseIcon = nullptr;
     Engine::GameObject* exportButtons = nullptr;
-    float containerSize = 760; // canvas units: the longer side of the picture frame
+    Engine::RectTransform* fitFrame = nullptr; // holds the panel; scaled so the panel fits the screen
+    float containerSize = 760;                 // canvas units: the longer side of the picture frame
 
     // The popup stretched over parent (the popup canvas), registered by the caller.
     static TimeLapsePopup& Build(Engine::GameObject& parent);
@@ -79,6 +80,7 @@ private:
     void ShowUpTo(size_t count);
     void SetPlaying(bool on);
     void UpdateProgressBar();
+    void FitToScreen();
     bool Save(bool gif);
 
     LevelData* levelData = nullptr;
