@@ -94,7 +94,9 @@ TEST_F(TimeLapseFromTheGame, TheFinishedPictureReplaysInItsColouringOrderAndSave
     EXPECT_EQ(popup.Shown(), 0u);
 
     ASSERT_EQ(
-        Run("tap-object timelapse_gif_button\nframes 2\ntap-object timelapse_frames_button\nframes 2\n"),
+        // Each save runs on a worker; settle waits for it, and the next frames hand the file on.
+        Run("tap-object timelapse_gif_button\nsettle 60\nframes 2\ntap-object timelapse_frames_button\n"
+            "settle 60\nframes 2\n"),
         Engine::ScriptRunner::Outcome::Finished);
     const std::string folder = home + "/Pictures/Tintwork";
     const auto files = FilesIn(folder);

@@ -6,11 +6,14 @@
 #include "levels/LevelSaveData.h"
 #include "share/ScreenshotManager.h"
 #include "timelapse/RegionPixelMap.h"
+#include "timelapse/TimeLapseExportWorker.h"
 #include "timelapse/TimeLapseFixture.h"
 #include "timelapse/TimeLapseFrames.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace TimeLapseTest;
@@ -185,6 +188,36 @@ TEST_F(TimeLapseScene, ManyRegionsMakeABoundedNumberOfFrames) {
     for (int r = 495; r < 500; ++r)
         EXPECT_EQ(at(r), Bytes(file.colors[size_t(r % 24)])) << r;
     EXPECT_EQ(at(494), (Engine::Rgba8{255, 255, 255, 255}));
+}
+
+TEST_F(TimeLapseScene, AWorkerWritesTheExportOffTheMainThread) {
+    const auto shared = std::make_shared<const LevelFileData>(file);
+    struct Case {
+        TimeLapseExportWorker::Kind kind;
+        std::string path;
+    } cases[] = {{TimeLapseExportWorker::Kind::Gif, dir + "/t.gif"},
+                 {TimeLapseExportWorker::Kind::Frames, dir + "/frames"},
+                 {TimeLapseExportWorker::Kind::Gif, dir + "/missing/t.gif"}};
+    for (const Case& c : cases) {
+        auto worker =
+            Worker::Create<TimeLapseExportWorker>(c.kind, shared, Map(), TimeLapsePlan(Order), c.path);
+        worker->StartWorker();
+        for (int i = 0; i < 2000 && !worker->Stopped(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(worker->Stopped()) << c.path;
+        EXPECT_FALSE(worker->Error()) << *worker->Error();
+        if (c.path.find("missing") != std::string::npos) {
+            EXPECT_FALSE(worker->Outcome());
+            EXPECT_EQ(worker->Failure(), "cannot write " + c.path);
+            continue;
+        }
+        ASSERT_TRUE(worker->Outcome()) << worker->Failure();
+        EXPECT_EQ(worker->Outcome()->path, c.path);
+        EXPECT_EQ(worker->Outcome()->frames, 13);
+        EXPECT_TRUE(fs::exists(c.kind == TimeLapseExportWorker::Kind::Gif
+                                   ? c.path
+                                   : c.path + "/" + TimeLapseExport::FrameName(12)));
+    }
 }
 
 TEST_F(TimeLapseScene, RefusesWhatItCannotExport) {

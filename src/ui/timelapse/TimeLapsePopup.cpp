@@ -16,6 +16,7 @@
 #include "share/ISharePlugin.h"
 #include "share/NativePlugin.h"
 #include "timelapse/TimeLapseExport.h"
+#include "timelapse/TimeLapseExportWorker.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
 
@@ -224,6 +225,8 @@ void TimeLapsePopup::FitToScreen() {
 
 void TimeLapsePopup::OnUpdate() {
     FitToScreen();
+    if (exporting && exporting->Stopped())
+        FinishSave();
     if (!playing || !ready)
         return;
     seconds += GetScene().DeltaTime();
@@ -256,32 +259,54 @@ bool TimeLapsePopup::SaveFrames() {
     return Save(false);
 }
 
+bool TimeLapsePopup::Fail(const std::string& why) {
+    LogError("[TimeLapsePopup] " + why);
+    statusText->SetText(why);
+    return false;
+}
+
 bool TimeLapsePopup::Save(bool gif) {
-    const LevelFileData* file = levelData ? levelData->LevelFileData() : nullptr;
-    auto fail = [this](const std::string& why) {
-        LogError("[TimeLapsePopup] " + why);
-        statusText->SetText(why);
-        return false;
-    };
+    if (exporting)
+        return Fail("A time-lapse is being saved; one moment");
+    const std::shared_ptr<const LevelFileData> file = levelData ? levelData->SharedLevelFileData() : nullptr;
     if (!ready || !file || plan.Empty())
-        return fail("There is nothing to save yet");
+        return Fail("There is nothing to save yet");
     int w = 0, h = 0;
     std::string error;
     if (!TimeLapseExport::FitSize(file->imageWidth, file->imageHeight, 0, 0, w, h, error))
-        return fail("The time-lapse could not be made: " + error);
-    // Written beside the shared image first; the plugin copies it to the player's pictures.
+        return Fail("The time-lapse could not be made: " + error);
+    // The map is drawn here (the renderer is the main thread's); the frames are encoded and written
+    // on a worker, beside the shared image, and the plugin copies the result to the player's pictures.
+    std::optional<RegionPixelMap> map = RegionPixelMap::Render(*file, w, h, error);
+    if (!map)
+        return Fail("The time-lapse could not be made: " + error);
     const std::string folder = Engine::Storage::DataDir() + "/images";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string path = folder + (gif ? "/timelapse.gif" : "/timelapse-frames");
-    const auto written = gif ? TimeLapseExport::WriteGif(*file, plan, w, h, path, error)
-                             : TimeLapseExport::WriteFrames(*file, plan, w, h, path, error);
-    if (!written)
-        return fail("The time-lapse could not be made: " + error);
-    const std::string name = levelData->Id() + "-timelapse";
-    if (!NativePlugin::SaveImageToPhotos(path, name,
-                                         "A time-lapse of " + Theme::DisplayName(levelData->Id())))
-        return fail("The time-lapse could not be saved: " + NativePlugin::LastError());
+    exporting = Worker::Create<TimeLapseExportWorker>(
+        gif ? TimeLapseExportWorker::Kind::Gif : TimeLapseExportWorker::Kind::Frames, file, std::move(*map),
+        plan, folder + (gif ? "/timelapse.gif" : "/timelapse-frames"));
+    exportingLevel = levelData->Id();
+    exporting->StartWorker();
+    statusText->SetText(gif ? "Saving the GIF" : "Saving the frames");
+    return true;
+}
+
+void TimeLapsePopup::FinishSave() {
+    const std::shared_ptr<TimeLapseExportWorker> done = std::move(exporting);
+    exporting.reset();
+    const bool gif = done->GetKind() == TimeLapseExportWorker::Kind::Gif;
+    if (!done->Outcome()) {
+        Fail("The time-lapse could not be made: " +
+             (done->Error() ? done->Error()->substr(0, done->Error()->find('\n')) : done->Failure()));
+        return;
+    }
+    const std::string name = exportingLevel + "-timelapse";
+    if (!NativePlugin::SaveImageToPhotos(done->Outcome()->path, name,
+                                         "A time-lapse of " + Theme::DisplayName(exportingLevel))) {
+        Fail("The time-lapse could not be saved: " + NativePlugin::LastError());
+        return;
+    }
     std::string where = NativePlugin::LastSavedPath();
     if (const char* home = std::getenv("HOME"); home && *home && where.rfind(std::string(home) + "/", 0) == 0)
         where = "~" + where.substr(std::strlen(home));
@@ -289,12 +314,13 @@ bool TimeLapsePopup::Save(bool gif) {
         std::string(gif ? GifSavedPrefix : FramesSavedPrefix) + (where.empty() ? "your pictures" : where);
     LogInfo("[TimeLapsePopup] " + message);
     statusText->SetText(message);
-    return true;
 }
 
 void TimeLapsePopup::OnHiding(bool cancelled) {
     Popup::OnHiding(cancelled);
     SetPlaying(false);
+    // An export still running finishes its file in the data folder; closed, nothing copies it on.
+    exporting.reset();
     if (isLoading) {
         isLoading = false;
         if (LoadManager::Exists() && levelData)

@@ -28,6 +28,7 @@ namespace Cobaltine::Tintwork {
 
 class LevelData;
 class PictureCreator;
+class TimeLapseExportWorker;
 
 class TimeLapsePopup : public Popup {
 public:
@@ -58,8 +59,8 @@ public:
 
     void TogglePlaying();
     void Restart();
-    // Writes the GIF (or the PNG frames) and hands it to the share plugin; the status line says
-    // where it went or what failed. False when nothing was saved.
+    // Starts writing the GIF (or the PNG frames) on a worker; once it is written the share plugin
+    // takes it and the status line says where it went (or what failed). False when nothing started.
     bool SaveGif();
     bool SaveFrames();
 
@@ -67,6 +68,7 @@ public:
     const TimeLapsePlan& Plan() const { return plan; }
     bool IsPlaying() const { return playing; }
     bool IsLoading() const { return isLoading; }
+    bool IsSaving() const { return exporting != nullptr; }
     double Seconds() const { return seconds; }
     // Regions the picture shows now (a prefix of Plan().Order()).
     size_t Shown() const { return shown; }
@@ -82,6 +84,8 @@ private:
     void UpdateProgressBar();
     void FitToScreen();
     bool Save(bool gif);
+    void FinishSave();
+    bool Fail(const std::string& why);
 
     LevelData* levelData = nullptr;
     std::shared_ptr<LevelSaveData> replay = std::make_shared<LevelSaveData>();
@@ -92,6 +96,8 @@ private:
     bool playing = false;
     double seconds = 0;
     size_t shown = 0;
+    std::shared_ptr<TimeLapseExportWorker> exporting; // the save under way, if any
+    std::string exportingLevel;
 };
 
 } // namespace Cobaltine::Tintwork
