@@ -130,7 +130,7 @@ static void BM_EncodeGifOverMap(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeGifOverMap)->Unit(benchmark::kMillisecond);
 
-static void BM_ExportGif(benchmark::State& state) {
+static void ExportGif(benchmark::State& state) {
     Fixture& f = Shared();
     Describe(state, f);
     if (!f.map) {
@@ -145,15 +145,25 @@ static void BM_ExportGif(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
     }
 }
-BENCHMARK(BM_ExportGif)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU time, like the reference; and the same on the wall clock, which a shared machine stretches.
+static void BM_ExportGif(benchmark::State& state) {
+    ExportGif(state);
+}
+BENCHMARK(BM_ExportGif)->Unit(benchmark::kMillisecond);
+static void BM_ExportGifWallClock(benchmark::State& state) {
+    ExportGif(state);
+}
+BENCHMARK(BM_ExportGifWallClock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     BenchMedian::Reporter reporter;
     BenchMedian::Run(argc, argv, reporter);
     reporter.PrintRatio("export / blank frames", "BM_ExportGif", "BM_EncodeBlankFrames");
     reporter.PrintRatio("encode over the map / blank frames", "BM_EncodeGifOverMap", "BM_EncodeBlankFrames");
-    const double ms = reporter.MedianMs("BM_ExportGif");
-    if (ms >= 0)
-        std::printf("GIF export of the time-lapse: %.1f ms median (target under 2000 ms)\n", ms);
+    const double cpu = reporter.MedianMs("BM_ExportGif"), wall = reporter.MedianMs("BM_ExportGifWallClock");
+    if (cpu >= 0 && wall >= 0)
+        std::printf(
+            "GIF export of the time-lapse: %.1f ms CPU, %.1f ms wall clock, medians (target under 2000 ms)\n",
+            cpu, wall);
     return 0;
 }
