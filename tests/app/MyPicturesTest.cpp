@@ -13,8 +13,10 @@
 #include "app/NavigationScriptSteps.h"
 #include "common/Log.h"
 #include "common/Worker.h"
+#include "engine/GameObject.h"
 #include "engine/ResourceRequest.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/gfx/Text.h"
 #include "engine/sdl/HeadlessApp.h"
@@ -33,6 +35,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -191,6 +194,37 @@ TEST_F(MyPicturesTest, ADroppedPictureBecomesATileOfMyPicturesThatOpensSurvivesA
     Start(540, 960);
     EXPECT_EQ(Level("my-shapes"), nullptr);
     EXPECT_FALSE(Game().IsLevelPlaying("my-shapes"));
+}
+
+// The top bar's title, which names the picture in play.
+std::string TopBarTitle(Engine::Scene& scene) {
+    std::function<Engine::GameObject*(Engine::GameObject&)> find =
+        [&](Engine::GameObject& o) -> Engine::GameObject* {
+        if (o.Name() == "top_bar")
+            return &o;
+        for (auto& child : o.Children())
+            if (Engine::GameObject* found = find(*child))
+                return found;
+        return nullptr;
+    };
+    for (auto& root : scene.Roots())
+        if (Engine::GameObject* bar = find(*root))
+            for (auto& child : bar->Children())
+                if (child->Name() == "title")
+                    return child->GetComponent<Engine::Text>()->GetText();
+    return "<no title>";
+}
+
+TEST_F(MyPicturesTest, APictureDroppedDuringPlayOpensInPlaceOfThePictureInPlay) {
+    const std::string png = Write("Shapes.png", CompilerTest::ShapesPicture().Draw(true).EncodePng());
+    Run("open-level a\nsettle 30\nwait 1\nads-dismiss\nexpect-screen game\ndrop " + png +
+        "\nsettle 120\nframes 20\nexpect-import done\ntap-object open_button\nsettle 30\nwait "
+        "1\nads-dismiss\n"
+        "expect-screen game\n");
+    ASSERT_NE(Game().ActiveLevelData(), nullptr);
+    EXPECT_EQ(Game().ActiveLevelData()->Id(), "my-shapes");
+    EXPECT_EQ(TopBarTitle(app->GetScene()), "My shapes");
+    Run("back\nsettle 30\nwait 1\nexpect-screen library\n");
 }
 
 TEST_F(MyPicturesTest, CancellingAnImportStopsTheWorkAndLeavesNothing) {
