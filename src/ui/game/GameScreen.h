@@ -86,6 +86,8 @@ public:
     NumberShake* numberShake = nullptr;
     HighlightOverlay* highlightOverlay = nullptr;
     OutlineFade* outlineFade = nullptr;
+    // On the completion layer: replays the finished picture (the "timelapse" popup).
+    Engine::Button* timeLapseButton = nullptr;
 
     // The screen and its whole object tree, stretched over parent.
     static GameScreen& Build(Engine::GameObject& parent);
@@ -97,6 +99,7 @@ public:
     void OnInstagramButtonClicked();
     void OnShareOtherButtonClicked();
     void OnSaveToDevice();
+    void OnTimeLapseButtonClicked();
     void ShowNotification(const std::string& message);
     void HideNotification();
 
