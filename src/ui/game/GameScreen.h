@@ -63,6 +63,8 @@ public:
     Engine::Button* hintButton = nullptr;
     Engine::Button* doneButton = nullptr;
     TouchColouring* touchColouring = nullptr; // colouring by a long-press sweep over the picture
+    // On the completion layer: replays the finished picture (the "timelapse" popup).
+    Engine::Button* timeLapseButton = nullptr;
 
     // The screen and its whole object tree, stretched over parent.
     static GameScreen& Build(Engine::GameObject& parent);
@@ -74,6 +76,7 @@ public:
     void OnInstagramButtonClicked();
     void OnShareOtherButtonClicked();
     void OnSaveToDevice();
+    void OnTimeLapseButtonClicked();
     void ShowNotification(const std::string& message);
     void HideNotification();
 
