@@ -49,6 +49,7 @@ class HighlightOverlay;
 class NumberShake;
 class OutlineFade;
 class PictureArea;
+class TouchColouring;
 
 class GameScreen : public Screen {
 public:
@@ -86,6 +87,7 @@ public:
     NumberShake* numberShake = nullptr;
     HighlightOverlay* highlightOverlay = nullptr;
     OutlineFade* outlineFade = nullptr;
+    TouchColouring* touchColouring = nullptr; // colouring by a long-press sweep over the picture
     // On the completion layer: replays the finished picture (the "timelapse" popup).
     Engine::Button* timeLapseButton = nullptr;
 
