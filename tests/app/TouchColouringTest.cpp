@@ -203,7 +203,8 @@ TEST_F(TouchColouring_, ASweepThatColoursTheLastRegionsFinishesThePicture) {
                 ASSERT_EQ(Run(Tap(col, row)), Outcome::Finished);
             }
         }
-    ASSERT_EQ(Run(Sweep(0, 0, 11, 0, 0.4) + "wait 1\nexpect-finished"), Outcome::Finished);
+    // The completion layer follows the finished picture's reveal.
+    ASSERT_EQ(Run(Sweep(0, 0, 11, 0, 0.4) + "wait 1\nexpect-finished\nwait 2"), Outcome::Finished);
     EXPECT_TRUE(Screen().IsCompletedShown());
     PictureScrollArea& surface = *Screen().pictureArea->pictureScrollArea;
     EXPECT_TRUE(surface.Pointers().empty());
