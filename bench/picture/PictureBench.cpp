@@ -203,9 +203,9 @@ void BM_RebuildNumberMesh(benchmark::State& state) {
     const auto glyphs = DigitStream();
     ColorNumberSettings settings;
     settings.minSizeToShow = 10;
+    // Kept between builds, as the numbers label keeps it between pinch frames.
     std::vector<Engine::UIVertex> out;
     for (auto _ : state) {
-        out.clear();
         ColorNumberLayout::Build(*level, glyphs, settings, out);
         benchmark::DoNotOptimize(out.data());
     }
