@@ -39,6 +39,7 @@ const UIMesh& Graphic::Mesh() {
         builtInputs = MeshInputs(); // what the mesh was built from, growth of an atlas included
         buildVersion = editLogFloor = ++meshVersion;
         editLog.clear();
+        ++totalRebuilds;
     }
     return mesh;
 }
