@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -12,6 +14,7 @@ bool open = false;
 bool dummy = false;
 int frequency = 0;
 int bytesPerFrame = 0;
+PcmFormat deviceFormat;
 // Enough simultaneous sounds for effects that overlap quickly plus the music.
 constexpr int Channels = 32;
 
@@ -27,6 +30,7 @@ bool TryOpen(const char* driver) {
     int ch = 0;
     Mix_QuerySpec(&frequency, &format, &ch);
     bytesPerFrame = int(SDL_AUDIO_BITSIZE(format) / 8) * ch;
+    deviceFormat = {format, ch, frequency};
     Mix_AllocateChannels(Channels);
     return true;
 }
@@ -61,6 +65,10 @@ Audio::~Audio() {
     open = false;
 }
 
+int PcmFormat::FrameBytes() const {
+    return std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+}
+
 bool Audio::IsOpen() {
     return open;
 }
@@ -72,6 +80,9 @@ int Audio::Frequency() {
 }
 int Audio::BytesPerFrame() {
     return bytesPerFrame;
+}
+PcmFormat Audio::DeviceFormat() {
+    return deviceFormat;
 }
 
 void Audio::SetPaused(bool paused) {
