@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace Engine {
 
@@ -18,11 +19,17 @@ PcmFormat deviceFormat;
 // Enough simultaneous sounds for effects that overlap quickly plus the music.
 constexpr int Channels = 32;
 
+// Frames per mixer block. The silent driver's thread sleeps a block or two between callbacks and
+// closing the device waits for that sleep to end, so its block is short: quitting a headless run
+// does not wait tens of milliseconds for a thread that plays to nobody.
+constexpr int DeviceBlock = 1024, SilentBlock = 256;
+
 bool TryOpen(const char* driver) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, driver ? driver : "");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const bool silent = driver && std::string_view(driver) == "dummy";
+    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
