@@ -22,6 +22,7 @@
 #include "game/GameCatalogue.h"
 #include "game/GameEventManager.h"
 #include "game/GameManager.h"
+#include "game/GameSettings.h"
 #include "levels/LoadManager.h"
 #include "picture/PicturePreview.h"
 #include "save/SaveManager.h"
@@ -31,6 +32,7 @@
 #include "sound/SoundCatalogue.h"
 #include "sound/SoundManager.h"
 #include "ui/game/GameScreen.h"
+#include "ui/game/GameSettingsPopup.h"
 #include "ui/library/LibraryScreen.h"
 #include "ui/library/MainScreen.h"
 #include "ui/library/MainScreenSubNavButton.h"
@@ -112,8 +114,8 @@ void BuildTopBar(Engine::GameObject& canvas) {
                                           Theme::Colors::Ink(), {1, 0.5f}, 104, {-Theme::SpaceS, 0});
     Engine::UIObject::RectOf(settings.Object()).SetAnchoredPosition({-Theme::SpaceS, 0});
     settings.OnClick().Add([] {
-        if (PopupManager::Exists() && PopupManager::Instance()->FindPopup("settings"))
-            PopupManager::Instance()->Show("settings");
+        if (PopupManager::Exists() && PopupManager::Instance()->FindPopup(GameSettingsPopup::PopupId))
+            PopupManager::Instance()->Show(GameSettingsPopup::PopupId);
     });
     // The title names the picture in play and the game elsewhere.
     Engine::Text* titleText = &title;
@@ -164,6 +166,7 @@ void BuildScene(Engine::Scene& scene, Options options) {
     CurrencyManager& currencies = managers.AddComponent<CurrencyManager>(
         std::vector<CurrencyInfo>{{"coins", 0, CoinSettings()}, {"hints", 3, {}}});
     managers.AddComponent<SoundManager>(SoundCatalogue::Instance().LoadSoundInfos());
+    managers.AddComponent<GameSettings>();
     managers.AddComponent<ShareManager>();
     // The capture of a finished picture for sharing: its own offscreen canvas and camera.
     ScreenshotManager::Build(scene);
@@ -210,6 +213,7 @@ void BuildScene(Engine::Scene& scene, Options options) {
     PopupManager& popups = managers.AddComponent<PopupManager>();
     popups.AddPopup(SelectLevelPopup::PopupId, select);
     PermissionsPopup::Build(popupCanvas.Object(), &popups);
+    popups.AddPopup(GameSettingsPopup::PopupId, GameSettingsPopup::Build(popupCanvas.Object()));
 
     GameNavigation navigation;
     navigation.showScreen = [&screens](const std::string& id) { screens.Show(id); };

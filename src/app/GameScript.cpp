@@ -1,6 +1,7 @@
 // The game scene's script steps: what a whole-game test needs without knowing pixel positions.
 // Every tap goes through the real input path at the screen point where the target is drawn now.
 #include "app/GameScene.h"
+#include "app/SettingsScriptSteps.h"
 
 #include "common/Log.h"
 #include "engine/GameObject.h"
@@ -219,6 +220,7 @@ std::string MyWorksList(Context& c) {
 } // namespace
 
 void GameScene::AddScriptSteps(Engine::ScriptRunner& runner) {
+    AddSettingsScriptSteps(runner);
     runner.AddStep("tap-object", "w", "tap-object NAME", [](Context& c, const Args& a) {
         std::vector<Engine::GameObject*> found;
         for (auto& root : c.app.GetScene().Roots())
