@@ -45,7 +45,6 @@ void ColorNumbersText::OnPopulateMesh(Engine::UIMesh& mesh) {
         Text::OnPopulateMesh(mesh); // the plain digits, as laid out
         return;
     }
-    numbers.clear();
     ColorNumberLayout::Build(*levelData, glyphs, settings, numbers);
     const auto& regions = levelData->LevelFileData()->regions;
     if (hiddenRegion >= 0 && size_t(hiddenRegion) < regions.size()) {

@@ -44,7 +44,7 @@ private:
     LevelData* levelData = nullptr; // observer; none draws the plain digits
     ColorNumberSettings settings;
     int hiddenRegion = -1;
-    std::vector<Engine::UIVertex> numbers; // reused between rebuilds
+    std::vector<Engine::UIVertex> numbers; // reused between rebuilds: each overwrites the last
 };
 
 } // namespace Cobaltine::Tintwork
