@@ -1,9 +1,9 @@
 #pragma once
 // A library tile's picture: a raw image that owns the texture it draws (the picture rendered at the
-// tile's pixel size by ThumbnailRenderer; opaque, point-sampled), so the texture lives exactly as long as the object that
-// shows it. PixelWidth/PixelHeight: the size it was rendered for; State: the level state it shows
-// (ThumbnailCache::StateOf); PictureSize: the picture's own size in its pixels (its aspect, known
-// without its file). Main thread only.
+// tile's pixel size by ThumbnailRenderer; opaque and point-sampled), so the texture lives exactly as
+// long as the object that shows it. PixelWidth/PixelHeight: the size it was rendered for; State: the
+// level state it shows (ThumbnailCache::StateOf); PictureSize: the picture's own size in its pixels
+// (its aspect, known without its file). Main thread only.
 #include "common/Types.h"
 #include "engine/gfx/RawImage.h"
 #include "engine/gfx/Texture.h"
