@@ -3,6 +3,7 @@
 // its progress over a restart and is deleted again; a cancelled import and a refused file leave
 // nothing behind; a photo is previewed in the colours picked before it is kept.
 #include "CompilerTestPictures.h"
+#include "ImportFiles.h"
 #include "TestPhoto.h"
 
 #include "ads/ui/ConsentPopup.h"
@@ -251,12 +252,15 @@ TEST_F(MyPicturesTest, ARefusedFileShowsTheImportersMessageAndChangesNothing) {
          {'n', 'o', 't', 'e', 's'},
          "This file is not a picture: PNG, JPEG and SVG files can be imported."},
         {"empty.jpg", {}, "The file is empty."},
+        {"cut.png", ImportTest::TruncatedPng(), "Cannot read the PNG picture"},
+        {"huge.png", ImportTest::HugeHeaderPng(), "The picture is 100000 x 100000 pixels; at most"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Run("drop " + Write(c.name, c.bytes) + "\nsettle 60\nframes 20\nexpect-import refused\nscreenshot " +
             Shot(std::string("refused-") + c.name) + "\n");
-        EXPECT_EQ(Pictures().Dialog().messageText->GetText(), c.message);
+        EXPECT_EQ(Pictures().Dialog().messageText->GetText().rfind(c.message, 0), 0u)
+            << Pictures().Dialog().messageText->GetText();
         Run("tap-object ok_button\nframes 30\nexpect-import none\nexpect-my-pictures none\n");
         EXPECT_EQ(ImportedFiles(), 0u);
     }
