@@ -62,6 +62,10 @@ void ColorList::CheckCompleted(int colorIndex) {
 }
 
 void ColorList::OnColorListItemClicked(int index) {
+    Select(index);
+}
+
+void ColorList::Select(int index) {
     if (index == selectedColorIndex)
         return;
     if (selectedColorIndex >= 0 && size_t(selectedColorIndex) < colorListItems.size())

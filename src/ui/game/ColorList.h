@@ -35,6 +35,8 @@ public:
     void Clear();
     // Marks item colorIndex finished when the active level reports the colour complete.
     void CheckCompleted(int colorIndex);
+    // Selects a colour as a tap on its item does (nothing when it is selected already).
+    void Select(int colorIndex);
 
     int SelectedColorIndex() const { return selectedColorIndex; }
     Callback<int>& OnColorSelected() { return onColorSelected; }
