@@ -13,10 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/CurrencyManager.h"
 #include "game/GameManager.h"
+#include "game/GameSettings.h"
+#include "picture/ColorNumbersText.h"
 #include "picture/PictureArea.h"
 #include "picture/PictureCreator.h"
 #include "picture/PictureImage.h"
+#include "picture/PictureOutline.h"
 #include "picture/PictureScrollArea.h"
+#include "save/SaveManager.h"
 #include "ui/game/ColorList.h"
 #include "ui/game/GameScreen.h"
 #include "ui/game/GameSettingsPopup.h"
@@ -64,6 +68,11 @@ struct GameKeyboardTest : ::testing::Test {
         Engine::Resources::SetRoot(Resources());
         Engine::Storage::SetDataDir(data.string());
         RegisterScenes();
+        Start();
+    }
+    // The game from the data directory as it is, with its one picture open on the game screen.
+    void Start() {
+        app.reset();
         app = std::make_unique<Engine::HeadlessApp>(540, 960);
         ASSERT_TRUE(app->Ok());
         app->GetScene().LoadScene(GameScene::Name);
@@ -237,4 +246,22 @@ TEST_F(GameKeyboardTest, KeysDoNothingWhileAPopupIsOpenOrAnotherScreenShows) {
     ASSERT_EQ(ScreenManager::Instance()->CurrentScreen(), screen);
     Key(KeyCode('2'));
     EXPECT_EQ(Palette().SelectedColorIndex(), 1);
+}
+
+// The comfort settings as the player left them show at once on the next start.
+TEST_F(GameKeyboardTest, NumberSizeAndHighContrastShowAgainAfterARestart) {
+    PictureArea& area = *screen->pictureArea;
+    ASSERT_EQ(area.NumberScale(), 1.0f);
+    ASSERT_FALSE(area.HighContrast());
+    GameSettings::Instance()->Set(Setting::NumberSize, int(NumberSize::Large));
+    GameSettings::Instance()->Set(Setting::HighContrast, 1);
+    ASSERT_TRUE(SaveManager::Instance()->SaveNow());
+    Start();
+    PictureArea& again = *screen->pictureArea;
+    EXPECT_EQ(GameSettings::Value(Setting::NumberSize), int(NumberSize::Large));
+    EXPECT_FLOAT_EQ(again.NumberScale(), 1.3f);
+    EXPECT_FLOAT_EQ(again.GetColorNumbersText()->SizeScale(), 1.3f);
+    EXPECT_TRUE(again.HighContrast());
+    EXPECT_TRUE(again.GetOutline()->Enabled());
+    EXPECT_GT(again.GetOutline()->BuildCount(), 0) << "the outlines were drawn";
 }
