@@ -162,8 +162,11 @@ TEST_F(GameKeyboardTest, ArrowKeysPanSmoothlyAFixedShareOfTheViewPerSecond) {
     EXPECT_NEAR(half.y - Offset().y, GameKeyboard::PanViewsPerSecond * 0.25f * viewHeight,
                 viewHeight * GameKeyboard::PanViewsPerSecond / 30)
         << "up shows what is above: the content moves down";
-    // Held long enough, the picture's edge stops it: the content keeps covering the view.
-    ASSERT_TRUE(app->Driver().HoldKey(KeyCode::LeftArrow, 10));
+    // Held long enough, the picture's edge stops it: the content keeps covering the view. (Zoomed
+    // out a little first, so the edge is near.)
+    for (int i = 0; i < 6; ++i)
+        Key(KeyCode('-'));
+    ASSERT_TRUE(app->Driver().HoldKey(KeyCode::LeftArrow, 1.5));
     const float W = surface->Content()->Width() * surface->CurrentZoom();
     EXPECT_NEAR(Offset().x - W / 2, -viewWidth / 2, 0.5f) << "the content's left edge on the view's";
 }
