@@ -296,6 +296,45 @@ bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SD
 }
 } // namespace
 
+// SDL's software renderer looks at neighbouring triangles of one geometry call for pairs it can
+// draw as one rectangle fill, and with some orders of three or more triangles with axis-aligned
+// edges it drops one of them (a region whose three triangles come in such an order shows a hole).
+// A degenerate triangle (one vertex three times, covering no pixel) between two neighbours of which
+// either has an axis-aligned edge keeps them apart; triangles without one are never taken for half a
+// rectangle and stay neighbours, so big meshes of slanted triangles cost nothing extra.
+namespace {
+bool HasAxisAlignedEdge(const SDL_Vertex* out, const uint32_t* t) {
+    for (int a = 0; a < 3; ++a) {
+        const SDL_FPoint& p = out[t[a]].position;
+        const SDL_FPoint& q = out[t[(a + 1) % 3]].position;
+        if (p.x == q.x || p.y == q.y)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+const uint32_t* SdlRenderer::SpacedForSoftware(const SDL_Vertex* out, const uint32_t* idx, int& count) {
+    if (!software)
+        return idx;
+    const int triangleCount = count / 3;
+    spacedIndices.clear();
+    spacedIndices.reserve(size_t(count) + size_t(count) / 2);
+    bool axis = triangleCount > 0 && HasAxisAlignedEdge(out, idx);
+    for (int t = 0; t < triangleCount; ++t) {
+        const uint32_t* tri = idx + 3 * t;
+        spacedIndices.insert(spacedIndices.end(), tri, tri + 3);
+        if (t + 1 == triangleCount)
+            break;
+        const bool nextAxis = HasAxisAlignedEdge(out, tri + 3);
+        if (axis || nextAxis)
+            spacedIndices.insert(spacedIndices.end(), {tri[0], tri[0], tri[0]});
+        axis = nextAxis;
+    }
+    count = int(spacedIndices.size());
+    return spacedIndices.data();
+}
+
 bool SdlRenderer::SubmitGeometry(const SDL_Vertex* out, int vertexCount, const uint32_t* idx, int count,
                                  SDL_Texture* tex, const Texture* texture) {
     // Opaque rectangles on whole pixels (no texture), and rectangles of point-sampled textures, go
@@ -306,9 +345,12 @@ bool SdlRenderer::SubmitGeometry(const SDL_Vertex* out, int vertexCount, const u
     auto geometry = [&](int from, int to) {
         if (to <= from)
             return;
+        int n = to - from;
+        // Textured rectangles (glyphs, images) are the pairs the software renderer should copy.
+        const uint32_t* spaced = tex ? idx + from : SpacedForSoftware(out, idx + from, n);
         if (SDL_RenderGeometryRaw(renderer, tex, &out[0].position.x, sizeof(SDL_Vertex), &out[0].color,
                                   sizeof(SDL_Vertex), &out[0].tex_coord.x, sizeof(SDL_Vertex), vertexCount,
-                                  idx + from, to - from, 4) != 0) {
+                                  spaced, n, 4) != 0) {
             Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
             ok = false;
         }

@@ -71,6 +71,10 @@ private:
     // Draws count indices of idx over the converted vertices out, rectangles the cheap way.
     bool SubmitGeometry(const SDL_Vertex* out, int vertexCount, const uint32_t* idx, int count,
                         SDL_Texture* tex, const Texture* texture);
+    // The indices to hand SDL for count untextured indices of idx over out: on the software renderer
+    // a copy with empty triangles between neighbours it could misread (see the definition),
+    // elsewhere idx itself. count is updated.
+    const uint32_t* SpacedForSoftware(const SDL_Vertex* out, const uint32_t* idx, int& count);
     bool SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, const uint32_t* indices, int count,
                                 const Texture& texture, SDL_Texture* tex, float targetHeight);
     void Clear(const Cobaltine::RgbaColor& c);
@@ -87,8 +91,9 @@ private:
     // The handle of activeTarget once prepared; its destruction clears activeTarget, so a destroyed
     // target is never read.
     SdlTextureHandle* activeHandle = nullptr;
-    std::vector<uint8_t> scratch;      // SDL_Vertex array of the list being drawn
-    std::vector<SDL_Vertex> triangles; // unindexed textured triangles (software renderer)
+    std::vector<uint8_t> scratch;        // SDL_Vertex array of the list being drawn
+    std::vector<SDL_Vertex> triangles;   // unindexed textured triangles (software renderer)
+    std::vector<uint32_t> spacedIndices; // untextured indices with empty spacers (software)
     size_t lastBatches = 0, lastTriangles = 0;
 };
 

@@ -69,6 +69,29 @@ TEST_F(GraphicPixels, RoundedCornersAndCirclesLeaveTheirCornersEmpty) {
     EXPECT_GT(blended, 20);
 }
 
+// A compiled region's three triangles in the order the compiler wrote them: the software renderer
+// once dropped the middle one (it pairs neighbouring triangles when it looks for rectangles).
+TEST_F(GraphicPixels, EveryTriangleOfAMeshIsDrawnWhateverTheirOrder) {
+    auto& mesh = Place("mesh", 10, 10, 90, 108).AddComponent<MeshGraphic>();
+    mesh.SetBuilder([](UIMesh& m, const RectTransform&) {
+        const RgbaColor red(1, 0, 0, 1);
+        const float points[5][2] = {{88.97f, 53.5f}, {0, 107}, {89, 107}, {0, 53.5f}, {0.6f, 0}};
+        for (const auto& p : points)
+            m.AddVertex({p[0], p[1], 0}, red, {0, 0});
+        m.AddTriangle(0, 2, 1);
+        m.AddTriangle(3, 4, 0);
+        m.AddTriangle(1, 3, 0);
+    });
+    ASSERT_TRUE(app.Step());
+    Image f = app.Capture();
+    const Rgba8 red{255, 0, 0, 255};
+    EXPECT_EQ(At(f, 10 + 80, 10 + 100), red); // upper right triangle
+    EXPECT_EQ(At(f, 10 + 5, 10 + 80), red);   // upper left triangle
+    EXPECT_EQ(At(f, 10 + 5, 10 + 27), red);   // the lower triangle, between the other two in the list
+    EXPECT_EQ(At(f, 10 + 40, 10 + 30), red);
+    EXPECT_EQ(At(f, 10 + 80, 10 + 10), Background); // below the lower triangle's slanted edge
+}
+
 TEST_F(GraphicPixels, RoundedImageIsHitOnlyInsideItsShape) {
     auto& rounded = Place("rounded", 10, 10, 60, 40).AddComponent<UIImage>();
     rounded.SetCornerRadius(15);
