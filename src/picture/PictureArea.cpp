@@ -70,6 +70,7 @@ void PictureArea::CreatePictureObjects() {
     outline->SetColor(PictureOutline::InkColor());
     outline->SetRaycastTarget(false);
     outline->SetEnabled(false);
+    motionCache->overlays.push_back(outline); // cached with the picture: a gesture draws no stroke
     Engine::GameObject& numbers = CreateContainerObj("color_numbers_text", container);
     colorNumbersText = &numbers.AddComponent<ColorNumbersText>();
     colorNumbersText->SetText("0123456789");

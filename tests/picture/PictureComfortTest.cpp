@@ -9,6 +9,7 @@
 #include "picture/ColorNumbersText.h"
 #include "picture/PictureArea.h"
 #include "picture/PictureCreator.h"
+#include "picture/PictureMotionCache.h"
 #include "picture/PictureOutline.h"
 #include "picture/PicturePreview.h"
 #include "picture/PictureScrollArea.h"
@@ -288,4 +289,28 @@ TEST(PictureOutlineMesh, StrokesOnlyTheBoundaryEdgesOfEachRegion) {
     EXPECT_FLOAT_EQ(PictureOutline::WidthFor(100, 100), 2.0f);
     EXPECT_FLOAT_EQ(PictureOutline::WidthFor(1024, 700), 4.0f);
     EXPECT_FLOAT_EQ(PictureOutline::WidthFor(2048, 2048), 8.0f);
+}
+
+// While a gesture moves the picture the cache is shown in place of the images: the stroke is drawn
+// into it, so the outlines stay dark and nothing strokes the picture again every frame.
+TEST_F(ComfortFixture, TheMotionCacheCarriesTheHighContrastOutlines) {
+    settings->Set(Setting::HighContrast, 1);
+    app->Step(PictureMotionCache::IdleFramesBeforeCaching + 5);
+    PictureMotionCache& cache = *Area().GetMotionCache();
+    PictureOutline& outline = *Area().GetOutline();
+    const Vec2 from = preview->PictureToScreen(150, 70);
+    const float x = from.x, y = float(app->Height()) - from.y;
+    ASSERT_TRUE(app->Press(x, y));
+    ASSERT_TRUE(app->Move(x + 20, y));
+    ASSERT_TRUE(app->Move(x + 24, y));
+    ASSERT_TRUE(cache.Showing()) << "the picture moves";
+    EXPECT_FALSE(outline.Object().ActiveInHierarchy()) << "the live stroke is hidden with the images";
+    const Engine::Image moving = app->Capture();
+    EXPECT_LT(Luminance(Probe(moving, 104, 50)), 60) << "the cached picture has the stroke";
+    EXPECT_GT(Luminance(Probe(moving, 130, 20)), 200);
+    ASSERT_TRUE(app->Release(x + 24, y));
+    app->Step(3);
+    EXPECT_FALSE(cache.Showing());
+    EXPECT_TRUE(outline.Object().ActiveInHierarchy());
+    EXPECT_LT(Luminance(Probe(app->Capture(), 104, 50)), 40);
 }
