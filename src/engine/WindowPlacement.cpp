@@ -72,8 +72,11 @@ WindowPlacement WindowPlacement::Resolve(const std::optional<WindowPlacement>& s
     }
     if (!on && !displays.empty()) {
         on = &displays.front();
-        p.width = std::min(p.width, on->width);
-        p.height = std::min(p.height, on->height);
+        // A remembered size is fitted to the display; a size asked for is the caller's.
+        if (saved && !keepSize) {
+            p.width = std::min(p.width, on->width);
+            p.height = std::min(p.height, on->height);
+        }
         p.x = on->x + (on->width - p.width) / 2;
         p.y = on->y + (on->height - p.height) / 2;
         return p;
@@ -84,7 +87,7 @@ WindowPlacement WindowPlacement::Resolve(const std::optional<WindowPlacement>& s
     }
     // On a display smaller than the saved window (a monitor changed): shrunk to fit, and moved onto
     // it. A window that fits stays exactly where it was, across displays or partly off them.
-    if (p.width > on->width || p.height > on->height) {
+    if (!keepSize && (p.width > on->width || p.height > on->height)) {
         p.width = std::min(p.width, on->width);
         p.height = std::min(p.height, on->height);
         p.x = std::clamp(p.x, on->x, on->x + on->width - p.width);

@@ -30,7 +30,8 @@ struct WindowPlacement {
 
     // The placement to open a window with. saved may be none (first run). The saved size wins
     // unless keepSize (the size asked for on the command line, which then also opens the window
-    // unmaximised); a size larger than the display it lands on is reduced to fit it. The saved
+    // unmaximised); a remembered size larger than the display it lands on is reduced to fit it
+    // (a size asked for is kept, as on a first run). The saved
     // position counts only when the window's title bar (its top TitleBand rows, at least
     // MinVisibleWidth wide) lies on one of the displays; otherwise, as on a first run, the window
     // is centred on the primary display (displays[0]). With no displays the position is 0, 0.

@@ -123,6 +123,11 @@ TEST(WindowPlacementResolve, ARememberedPlacementOpensWhereItWasIfItsTitleBarIsO
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowPlacement::Resolve(c.saved, 540, 960, c.keepSize, two), c.expected) << c.name;
+    // A size asked for is never cut down, first run or --size, even where a display is smaller.
+    EXPECT_EQ(WindowPlacement::Resolve(std::nullopt, 540, 1300, false, two),
+              (WindowPlacement{690, -110, 540, 1300}));
+    EXPECT_EQ(WindowPlacement::Resolve(WindowPlacement{2000, -100, 600, 400, false}, 540, 1300, true, two),
+              (WindowPlacement{2000, -100, 540, 1300}));
     EXPECT_EQ(WindowPlacement::Resolve(WindowPlacement{5, 6, 7, 8, false}, 540, 960, false, {}),
               (WindowPlacement{0, 0, 7, 8, false}))
         << "no displays known";
