@@ -5,6 +5,7 @@
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
 #include "app/ImportCommand.h"
+#include "app/MyPicturesScriptSteps.h"
 #include "app/NavigationScriptSteps.h"
 #include "common/Format.h"
 #include "common/Log.h"
@@ -143,6 +144,7 @@ int RunApp(const CommandLine& given) {
     BootScene::AddScriptSteps(script);
     AdsSetup::AddScriptSteps(script);
     GameScene::AddScriptSteps(script);
+    AddMyPicturesScriptSteps(script);
     AddNavigationScriptSteps(script); // after the game's, which know its sub-screens
     CaptureExport::AddScriptSteps(script);
     if (cl.script && !script.LoadFile(*cl.script))

@@ -33,6 +33,7 @@
 #include "sound/SoundManager.h"
 #include "ui/game/GameScreen.h"
 #include "ui/game/GameSettingsPopup.h"
+#include "ui/import/MyPictures.h"
 #include "ui/library/LibraryScreen.h"
 #include "ui/library/MainScreen.h"
 #include "ui/library/MainScreenSubNavButton.h"
@@ -214,6 +215,10 @@ void BuildScene(Engine::Scene& scene, Options options) {
     popups.AddPopup(SelectLevelPopup::PopupId, select);
     PermissionsPopup::Build(popupCanvas.Object(), &popups);
     popups.AddPopup(GameSettingsPopup::PopupId, GameSettingsPopup::Build(popupCanvas.Object()));
+    // The player's own pictures: imported by dropping a file, deleted from the select-level popup.
+    MyPictures* pictures = options.save ? &MyPictures::Build(managers, popupCanvas.Object(), popups, game,
+                                                             Engine::Device::DataDir())
+                                        : nullptr;
 
     GameNavigation navigation;
     navigation.showScreen = [&screens](const std::string& id) { screens.Show(id); };
@@ -222,6 +227,10 @@ void BuildScene(Engine::Scene& scene, Options options) {
     GameManager* unlocking = &game;
     navigation.unlockWithAd = [unlocking](LevelData& level) {
         RewardedUnlock::UnlockWithAd(*unlocking, level);
+    };
+    navigation.deletePicture = [pictures](LevelData& level) {
+        if (pictures)
+            pictures->AskToDelete(level);
     };
     game.SetNavigation(std::move(navigation));
     if (options.ads)
@@ -246,6 +255,7 @@ void GameScene::Build(Engine::Scene& scene) {
     Options options;
     if (auto catalogue = GameCatalogue::Load(CatalogueResource))
         options.catalogue = std::move(*catalogue);
+    MyPictures::AddToCatalogue(options.catalogue, Engine::Device::DataDir());
     BuildScene(scene, std::move(options));
 }
 

@@ -4,6 +4,7 @@
 // region came from).
 #include "authoring/ColorClasses.h"
 #include "authoring/RegionMap.h"
+#include "engine/Image.h"
 #include "levels/LevelFileData.h"
 
 #include <string>
@@ -40,6 +41,9 @@ struct CompiledLevel {
     int mergedColors = 0;
     // Regions not to be coloured, made of the transparent areas of the art (after the others).
     int transparentRegions = 0;
+    // Photo mode: the flat picture the photo was reduced to (its palette colours, outlines between
+    // them), which the regions were cut from; what the finished level looks like. Empty for art.
+    Engine::Image flatPicture;
 };
 
 } // namespace Authoring

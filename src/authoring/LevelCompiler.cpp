@@ -24,6 +24,13 @@ constexpr float RadiusMargin = 0.5f;
 constexpr float DefaultGap = 1.5f;
 // Transparent areas smaller than this (pixels) get no region of their own.
 constexpr int64_t MinTransparentArea = 16;
+// Shares of the work for the progress report, from the stage times of typical pictures: in photo
+// mode the quantiser takes the first PhotoShare; of the rest (flat art) the palette and the regions
+// are quick, and tracing, shaping, triangulating and placing numbers region by region is most of it.
+constexpr float PhotoShare = 0.45f;
+constexpr float PaletteDone = 0.06f;
+constexpr float RegionsDone = 0.15f;
+constexpr float ShapesDone = 0.95f;
 
 class StageClock {
 public:
@@ -104,6 +111,12 @@ std::optional<CompiledLevel> LevelCompiler::Fail(const std::string& reason, std:
     return std::nullopt;
 }
 
+std::optional<CompiledLevel> LevelCompiler::Stopped(std::string& error) const {
+    error = StoppedMessage;
+    Cobaltine::LogInfo(std::string("[LevelCompiler] ") + StoppedMessage);
+    return std::nullopt;
+}
+
 std::optional<CompiledLevel> LevelCompiler::Compile(const uint8_t* data, size_t size,
                                                     std::string& error) const {
     const auto start = std::chrono::steady_clock::now();
@@ -120,26 +133,33 @@ std::optional<CompiledLevel> LevelCompiler::Compile(const uint8_t* data, size_t 
 
 std::optional<CompiledLevel> LevelCompiler::CompileImage(const Engine::Image& image,
                                                          std::string& error) const {
+    const ProgressSpan whole(&progress, 0, 1);
     if (options.photoColors <= 0 || image.Empty())
-        return CompileFlat(image, options, error);
+        return CompileFlat(image, options, whole, error);
     const auto start = std::chrono::steady_clock::now();
     PhotoSettings photo;
     photo.colors = options.photoColors;
     photo.longestSide = options.size;
-    PhotoResult flat = PhotoQuantizer::Quantize(image, photo);
+    // The quantiser takes about as long as cutting its result into regions.
+    ProgressSpan quantizing = whole.Part(0, PhotoShare);
+    PhotoResult flat = PhotoQuantizer::Quantize(image, photo, quantizing);
+    if (quantizing.Stopped())
+        return Stopped(error);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The quantised photo is flat art with a known line colour and no edge blends.
     CompileOptions settings = options;
     settings.outline = OutlineMode::Given;
     settings.outlineColor = flat.outlineColor;
-    auto level = CompileFlat(flat.image, settings, error);
-    if (level)
+    auto level = CompileFlat(flat.image, settings, whole.Part(PhotoShare, 1), error);
+    if (level) {
         level->stageTimes.insert(level->stageTimes.begin(), {"photo", seconds});
+        level->flatPicture = std::move(flat.image);
+    }
     return level;
 }
 
 std::optional<CompiledLevel> LevelCompiler::CompileFlat(const Engine::Image& image,
-                                                        const CompileOptions& settings,
+                                                        const CompileOptions& settings, ProgressSpan span,
                                                         std::string& error) const {
     if (image.Empty())
         return Fail("the picture is empty", error);
@@ -153,18 +173,24 @@ std::optional<CompiledLevel> LevelCompiler::CompileFlat(const Engine::Image& ima
     CompiledLevel out;
     out.minRadius = settings.minRadius;
     StageClock clock(out.stageTimes);
+    if (!span(0))
+        return Stopped(error);
 
     auto classes = ColorClassifier::Classify(image, settings, error);
     if (!classes)
         return Fail(error, error);
     out.classes = std::move(*classes);
     clock.Lap("palette");
+    if (!span(PaletteDone))
+        return Stopped(error);
 
     out.regions =
         RegionSegmenter::Build(out.classes, settings.minRadius + RadiusMargin, settings.keepSlivers);
     if (out.regions.segments.empty())
         return Fail("the picture has no region large enough to colour", error);
     clock.Lap("regions");
+    if (!span(RegionsDone))
+        return Stopped(error);
 
     const bool outlined = out.classes.outlineColor.has_value();
     ShapeSettings shape;
@@ -176,7 +202,10 @@ std::optional<CompiledLevel> LevelCompiler::CompileFlat(const Engine::Image& ima
     GeosContext geos;
     RegionTracer tracer;
     std::vector<BuiltRegion> built;
-    for (size_t s = 0; s < out.regions.segments.size(); ++s) {
+    const size_t segments = out.regions.segments.size();
+    for (size_t s = 0; s < segments; ++s) {
+        if (!span(RegionsDone + (ShapesDone - RegionsDone) * float(s) / float(segments)))
+            return Stopped(error);
         GeometryPtr traced = tracer.Trace(out.regions, int32_t(s), geos);
         clock.Lap("trace");
         GeometryPtr polygon = traced ? RegionShaper::Shape(traced.get(), shape, geos) : nullptr;
@@ -210,6 +239,8 @@ std::optional<CompiledLevel> LevelCompiler::CompileFlat(const Engine::Image& ima
     }
     if (built.empty())
         return Fail("no region of the picture is large enough to colour", error);
+    if (!span(ShapesDone))
+        return Stopped(error);
     LevelAssembler::Assemble(std::move(built), out);
     clock.Lap("assemble");
     AddTransparentRegions(out, shape, tracer, geos);
@@ -218,6 +249,7 @@ std::optional<CompiledLevel> LevelCompiler::CompileFlat(const Engine::Image& ima
     if (out.level.regions.empty())
         return Fail("no region of the picture can be tapped", error);
     clock.Lap("assemble");
+    span(1);
     return out;
 }
 

@@ -6,6 +6,7 @@
 // (RegionTriangulator), number placement (NumberPlacer) and ordering (LevelAssembler).
 // Runs on the calling thread; an instance may compile many pictures, one at a time.
 #include "authoring/CompileOptions.h"
+#include "authoring/CompileProgress.h"
 #include "authoring/CompiledLevel.h"
 #include "engine/Image.h"
 
@@ -20,6 +21,10 @@ public:
     explicit LevelCompiler(CompileOptions options = {});
 
     const CompileOptions& Options() const { return options; }
+    // Told how far each compile has come, and asked whether to go on (see CompileProgress). A
+    // compile stopped that way returns none with StoppedMessage in error, and logs no error.
+    void SetProgress(CompileProgress value) { progress = std::move(value); }
+    static constexpr const char* StoppedMessage = "the compile was stopped";
 
     // On failure logs "[LevelCompiler] <reason>" and returns none with the reason in error.
     std::optional<CompiledLevel> Compile(const uint8_t* data, size_t size, std::string& error) const;
@@ -29,9 +34,11 @@ public:
 
 private:
     std::optional<CompiledLevel> CompileFlat(const Engine::Image& image, const CompileOptions& settings,
-                                             std::string& error) const;
+                                             ProgressSpan span, std::string& error) const;
     std::optional<CompiledLevel> Fail(const std::string& reason, std::string& error) const;
+    std::optional<CompiledLevel> Stopped(std::string& error) const;
     CompileOptions options;
+    CompileProgress progress;
 };
 
 } // namespace Authoring

@@ -247,7 +247,19 @@ size_t PhotoQuantizer::CountColors(const Engine::Image& image, size_t limit) {
 }
 
 PhotoResult PhotoQuantizer::Quantize(const Engine::Image& photo, const PhotoSettings& settings) {
+    ProgressSpan none(nullptr, 0, 1);
+    return Quantize(photo, settings, none);
+}
+
+PhotoResult PhotoQuantizer::Quantize(const Engine::Image& photo, const PhotoSettings& settings,
+                                     ProgressSpan& progress) {
+    // Shares of the work, from the step times at the level size: smoothing and the colour
+    // conversion are most of it.
+    constexpr float Scaled = 0.1f, Smoothed = 0.45f, Converted = 0.6f, Clustered = 0.7f, Labelled = 0.85f,
+                    Filtered = 0.95f;
     PhotoResult result;
+    if (!progress(0))
+        return {};
     result.outlineColor = OutlineRgb;
     Engine::Image scaled;
     const Engine::Image* source = &photo;
@@ -257,7 +269,11 @@ PhotoResult PhotoQuantizer::Quantize(const Engine::Image& photo, const PhotoSett
         scaled = ImageResampler::Resize(photo, w, h);
         source = &scaled;
     }
+    if (!progress(Scaled))
+        return {};
     const Engine::Image smooth = Smooth(*source, settings.smoothRadius);
+    if (!progress(Smoothed))
+        return {};
     const int w = smooth.Width(), h = smooth.Height();
     const size_t n = size_t(w) * size_t(h);
     const int k = std::clamp(settings.colors, MinColors, MaxColors);
@@ -275,12 +291,16 @@ PhotoResult PhotoQuantizer::Quantize(const Engine::Image& photo, const PhotoSett
         lab[i] = ToLab(over(p.r), over(p.g), over(p.b));
         ++opaqueCount;
     }
+    if (!progress(Converted))
+        return {};
     std::vector<Lab> samples;
     const size_t step = std::max<size_t>(1, opaqueCount / MaxSamples);
     for (size_t i = 0, seen = 0; i < n; ++i)
         if (opaque[i] && seen++ % step == 0)
             samples.push_back(lab[i]);
     const std::vector<Lab> centres = KMeans(samples, k);
+    if (!progress(Clustered))
+        return {};
 
     std::vector<int32_t> labels(n, Transparent);
     std::vector<std::array<double, 4>> rgbSum(centres.size());
@@ -301,9 +321,13 @@ PhotoResult PhotoQuantizer::Quantize(const Engine::Image& photo, const PhotoSett
     }
     lab.clear();
     lab.shrink_to_fit();
+    if (!progress(Labelled))
+        return {};
     for (int pass = 0; pass < settings.modePasses; ++pass)
         ModeFilter(labels, w, h);
     MergeSmallAreas(labels, w, h, settings.minArea, int(centres.size()));
+    if (!progress(Filtered))
+        return {};
 
     // Each palette colour is the mean colour of its pixels, kept clear of the outline colour.
     std::vector<uint32_t> colourOf(centres.size());
@@ -354,6 +378,7 @@ PhotoResult PhotoQuantizer::Quantize(const Engine::Image& photo, const PhotoSett
     for (size_t c = 0; c < centres.size(); ++c)
         if (used[c])
             result.palette.push_back(colourOf[c]);
+    progress(1);
     return result;
 }
 

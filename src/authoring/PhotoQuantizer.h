@@ -12,6 +12,7 @@
 // The result is an 8-bit RGBA image in the level's pixel space (row 0 the top row) holding only
 // the palette colours, the outline colour and transparency (alpha < 128 of the photo stays
 // transparent), plus the outline colour to give the compiler (OutlineMode::Given).
+#include "authoring/CompileProgress.h"
 #include "engine/Image.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     static constexpr size_t PhotoColorCount = 4096;
 
     static PhotoResult Quantize(const Engine::Image& photo, const PhotoSettings& settings);
+    // The same, reporting after each step; when progress says stop, the result is empty (no image).
+    static PhotoResult Quantize(const Engine::Image& photo, const PhotoSettings& settings,
+                                ProgressSpan& progress);
     // Counts distinct opaque colours, stopping at limit + 1.
     static size_t CountColors(const Engine::Image& image, size_t limit);
 };

@@ -46,10 +46,15 @@ ResourceRequest::ResourceRequest(std::string path)
 ResourceRequest::~ResourceRequest() = default;
 
 std::shared_ptr<ResourceRequest> ResourceRequest::Load(std::string resourcePath) {
+    return LoadIn(Resources::Root(), std::move(resourcePath));
+}
+
+std::shared_ptr<ResourceRequest> ResourceRequest::LoadIn(const std::string& folder,
+                                                         std::string resourcePath) {
     std::shared_ptr<ResourceRequest> request(new ResourceRequest(std::move(resourcePath)));
     if (Scene* scene = Scene::Current())
         request->requestFrame = scene->FrameCount();
-    std::optional<std::string> file = Resources::PathOf(request->resourcePath);
+    std::optional<std::string> file = Resources::PathIn(folder, request->resourcePath);
     if (!file) {
         // A refused path reads as missing, still on a later frame like every other result.
         std::lock_guard lock(request->state->mutex);

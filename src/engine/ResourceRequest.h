@@ -20,6 +20,8 @@ class ResourceRequest {
 public:
     // Starts the load. The path is resolved against the resource root now, on the calling thread.
     static std::shared_ptr<ResourceRequest> Load(std::string resourcePath);
+    // The same for a file under another folder (Resources::PathIn), read the same way.
+    static std::shared_ptr<ResourceRequest> LoadIn(const std::string& folder, std::string relativePath);
 
     ResourceRequest(const ResourceRequest&) = delete;
     ResourceRequest& operator=(const ResourceRequest&) = delete;

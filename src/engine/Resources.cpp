@@ -12,8 +12,9 @@ std::string& RootRef() {
     return root;
 }
 
-template <class Container> std::optional<Container> ReadWhole(std::string_view resourcePath) {
-    auto path = Resources::PathOf(resourcePath);
+template <class Container>
+std::optional<Container> ReadWhole(std::string_view resourcePath, std::string_view root) {
+    auto path = Resources::PathIn(root, resourcePath);
     if (!path)
         return std::nullopt;
     std::error_code ec;
@@ -41,6 +42,10 @@ const std::string& Resources::Root() {
 }
 
 std::optional<std::string> Resources::PathOf(std::string_view resourcePath) {
+    return PathIn(RootRef(), resourcePath);
+}
+
+std::optional<std::string> Resources::PathIn(std::string_view root, std::string_view resourcePath) {
     if (resourcePath.empty())
         return std::nullopt;
     std::filesystem::path rel(resourcePath);
@@ -49,7 +54,7 @@ std::optional<std::string> Resources::PathOf(std::string_view resourcePath) {
     for (const auto& part : rel)
         if (part == "..")
             return std::nullopt;
-    return (std::filesystem::path(RootRef()) / rel).string();
+    return (std::filesystem::path(root) / rel).string();
 }
 
 bool Resources::Exists(std::string_view resourcePath) {
@@ -59,11 +64,15 @@ bool Resources::Exists(std::string_view resourcePath) {
 }
 
 std::optional<std::string> Resources::ReadText(std::string_view resourcePath) {
-    return ReadWhole<std::string>(resourcePath);
+    return ReadWhole<std::string>(resourcePath, RootRef());
+}
+
+std::optional<std::string> Resources::ReadTextIn(std::string_view folder, std::string_view relativePath) {
+    return ReadWhole<std::string>(relativePath, folder);
 }
 
 std::optional<std::vector<uint8_t>> Resources::ReadBytes(std::string_view resourcePath) {
-    return ReadWhole<std::vector<uint8_t>>(resourcePath);
+    return ReadWhole<std::vector<uint8_t>>(resourcePath, RootRef());
 }
 
 std::vector<std::string> Resources::List(std::string_view folder, std::string_view suffix) {

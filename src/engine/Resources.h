@@ -17,6 +17,10 @@ public:
     static const std::string& Root();
     // The file path of a resource, or none when the path is not a safe relative path.
     static std::optional<std::string> PathOf(std::string_view resourcePath);
+    // The same rule for a folder other than the resource root (a folder of the game's own choosing,
+    // such as the levels the player made in the data folder).
+    static std::optional<std::string> PathIn(std::string_view folder, std::string_view relativePath);
+    static std::optional<std::string> ReadTextIn(std::string_view folder, std::string_view relativePath);
     static bool Exists(std::string_view resourcePath);
     static std::optional<std::string> ReadText(std::string_view resourcePath);
     static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view resourcePath);

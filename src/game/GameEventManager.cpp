@@ -13,6 +13,7 @@ EventDataTypes GameEventManager::GetEventDataTypes() const {
         {LevelCompletedEvent, {level}},
         {LevelProgressDeletedEvent, {level}},
         {LevelUnlockedEvent, {level}},
+        {CatalogueChangedEvent, {level}},
     };
 }
 

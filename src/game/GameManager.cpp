@@ -43,12 +43,8 @@ void GameManager::OnDestroy() {
 }
 
 const std::vector<LevelData*>& GameManager::AllLevels() {
-    if (!allLevelsBuilt) {
-        allLevelsBuilt = true;
-        for (CategoryData& category : categories)
-            for (auto& level : category.levels)
-                allLevels.push_back(level.get());
-    }
+    if (!allLevelsBuilt)
+        RebuildLists();
     return allLevels;
 }
 
@@ -56,13 +52,70 @@ const std::vector<LevelData*>& GameManager::CategoryLevels(size_t index) {
     static const std::vector<LevelData*> none;
     if (index >= categories.size())
         return none;
-    if (categoryLevels.size() != categories.size()) {
-        categoryLevels.assign(categories.size(), {});
-        for (size_t c = 0; c < categories.size(); ++c)
+    if (!categoryLevelsBuilt)
+        RebuildLists();
+    return categoryLevels[index];
+}
+
+int GameManager::CategoryIndex(const std::string& categoryName) const {
+    for (size_t c = 0; c < categories.size(); ++c)
+        if (categories[c].displayName == categoryName)
+            return int(c);
+    return -1;
+}
+
+void GameManager::RebuildLists() {
+    allLevels.clear();
+    for (CategoryData& category : categories)
+        for (auto& level : category.levels)
+            allLevels.push_back(level.get());
+    while (categoryLevels.size() < categories.size())
+        categoryLevels.emplace_back();
+    for (size_t c = 0; c < categoryLevels.size(); ++c) {
+        categoryLevels[c].clear();
+        if (c < categories.size())
             for (auto& level : categories[c].levels)
                 categoryLevels[c].push_back(level.get());
     }
-    return categoryLevels[index];
+    allLevelsBuilt = categoryLevelsBuilt = true;
+}
+
+void GameManager::ListsChanged(LevelData& level) {
+    RebuildLists();
+    SendLevelEvent(GameEventManager::CatalogueChangedEvent, level);
+}
+
+LevelData& GameManager::AddLevel(const std::string& categoryName, std::unique_ptr<LevelData> level) {
+    int index = CategoryIndex(categoryName);
+    if (index < 0) {
+        categories.push_back(CategoryData{categoryName, {}});
+        index = int(categories.size()) - 1;
+    }
+    LevelData& added = *level;
+    categories[size_t(index)].levels.push_back(std::move(level));
+    ListsChanged(added);
+    return added;
+}
+
+bool GameManager::RemoveLevel(LevelData& level) {
+    if (&level == activeLevelData)
+        return false;
+    for (auto category = categories.begin(); category != categories.end(); ++category) {
+        auto it = std::find_if(category->levels.begin(), category->levels.end(),
+                               [&](const std::unique_ptr<LevelData>& l) { return l.get() == &level; });
+        if (it == category->levels.end())
+            continue;
+        DeleteLevelSaveData(level);
+        removedLevels.push_back(std::move(*it));
+        category->levels.erase(it);
+        if (category->levels.empty())
+            categories.erase(category);
+        // What was parsed for it is not needed any more (a thumbnail that still draws it holds a share).
+        level.SetLevelFileData(nullptr);
+        ListsChanged(level);
+        return true;
+    }
+    return false;
 }
 
 void GameManager::SetActiveLevelData(LevelData* levelData) {
@@ -173,7 +226,8 @@ bool GameManager::IsLocked(LevelData& levelData) {
 
 void GameManager::LevelSelected(LevelData& levelData) {
     const bool isLocked = IsLocked(levelData);
-    if (isLocked || IsLevelPlaying(levelData.Id())) {
+    // The player's own pictures always ask first: the popup is where they can be deleted.
+    if (isLocked || IsLevelPlaying(levelData.Id()) || levelData.IsPlayersOwn()) {
         if (!navigation.showPopup) {
             LogError("[GameManager] There is no popup layer to show \"" + std::string(LevelSelectedPopupId) +
                      "\"");
@@ -212,6 +266,9 @@ void GameManager::OnLevelSelectedPopupClosed(LevelData& levelData, bool cancelle
     } else if (*action == "unlockAds") {
         if (navigation.unlockWithAd)
             navigation.unlockWithAd(levelData);
+    } else if (*action == "deletePicture") {
+        if (navigation.deletePicture && levelData.IsPlayersOwn())
+            navigation.deletePicture(levelData);
     }
 }
 

@@ -15,13 +15,13 @@
 // "key") is reported to the save manager and the whole section is ignored: play starts with no
 // progress, and the file it came from is kept aside.
 //
-// Level selection: a level picked in a list starts at once when it is new; a locked or started one
-// first opens the select-level popup, whose action the closed handler carries out. Starting makes
-// the level active, asks the load manager for its file ("LevelLoading" when it must load,
-// "LevelLoadFinished" when it is done or already there) and shows the game screen. Leaving the game
-// screen ends the active level and withdraws its pending load. The screens and popups sit above
-// this layer, so the scene reaches them through GameNavigation and tells this manager about screen
-// switches (OnSwitchingScreens).
+// Level selection: a level picked in a list starts at once when it is new; a locked or started one,
+// and every one of the player's own pictures, first opens the select-level popup, whose action the closed
+// handler carries out. Starting makes the level active, asks the load manager for its file ("LevelLoading"
+// when it must load, "LevelLoadFinished" when it is done or already there) and shows the game screen. Leaving
+// the game screen ends the active level and withdraws its pending load. The screens and popups sit above this
+// layer, so the scene reaches them through GameNavigation and tells this manager about screen switches
+// (OnSwitchingScreens).
 //
 // Coordinates of the colouring rules are picture pixels (origin bottom-left, y up). Main thread
 // only; events and currency changes are delivered synchronously inside the calls.
@@ -34,6 +34,7 @@
 #include "save/ISaveable.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,17 @@ public:
     // first use. An empty list for an index beyond the categories.
     const std::vector<LevelData*>& CategoryLevels(size_t index);
     bool AwardHints() const { return awardHints; }
+    // --- levels added and taken out while the game runs (the player's own pictures) ---
+    // Appends the level to the category of that name (a new category at the end of the library when
+    // there is none) and sends "CatalogueChanged". The manager owns the level from now on.
+    LevelData& AddLevel(const std::string& categoryName, std::unique_ptr<LevelData> level);
+    // Takes the level out of the library: its progress goes (DeleteLevelSaveData), so does its
+    // category when it held nothing else, and "CatalogueChanged" is sent. The object itself stays
+    // alive, unlisted, as long as this manager (pointers held by thumbnails and loads stay valid).
+    // False, changing nothing, for the level in play or one that is not in the library.
+    bool RemoveLevel(LevelData& level);
+    // The category's index in Categories(), or -1.
+    int CategoryIndex(const std::string& categoryName) const;
     int32_t NumLevelsBetweenAds() const { return numLevelsBetweenAds; }
 
     // --- the level in play ---
@@ -140,12 +152,20 @@ private:
     // Tells the save manager that the progress changed (it saves a few seconds later).
     static void NotifyChanged();
 
+    void RebuildLists();
+    void ListsChanged(LevelData& level);
+
     std::vector<CategoryData> categories;
+    // Levels taken out of the library, kept alive for the observers that may still point at them.
+    std::vector<std::unique_ptr<LevelData>> removedLevels;
     bool awardHints;
     int32_t numLevelsBetweenAds;
     std::vector<LevelData*> allLevels;
-    std::vector<std::vector<LevelData*>> categoryLevels;
+    // A deque, refilled in place when the library changes: the screens' grids keep pointers to
+    // these lists, which must never dangle (it may hold more lists than there are categories).
+    std::deque<std::vector<LevelData*>> categoryLevels;
     bool allLevelsBuilt = false;
+    bool categoryLevelsBuilt = false;
     // Level starts since the last interstitial; never saved.
     int32_t numLevelsStarted = 0;
     std::unordered_map<std::string, std::shared_ptr<LevelSaveData>> playedLevelSaveDatas;

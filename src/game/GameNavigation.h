@@ -24,6 +24,9 @@ struct GameNavigation {
     // The select-level popup's "unlockAds" action: a reward advertisement, then the level starts
     // without being unlocked. Set by the advertising layer; while unset the action does nothing.
     std::function<void(class LevelData& levelData)> unlockWithAd;
+    // The select-level popup's "deletePicture" action for one of the player's own pictures: asks,
+    // then deletes it. Set by the scene with the player's pictures; while unset it does nothing.
+    std::function<void(class LevelData& levelData)> deletePicture;
 };
 
 } // namespace Cobaltine::Tintwork

@@ -32,9 +32,11 @@ void LevelData::ReadDescriptor() {
     if (levelFileParsed)
         return;
     levelFileParsed = true;
-    std::optional<std::string> text = Engine::Resources::ReadText(levelFile);
+    std::optional<std::string> text = folder.empty() ? Engine::Resources::ReadText(levelFile)
+                                                     : Engine::Resources::ReadTextIn(folder, levelFile);
     if (!text)
-        LogError(Format("[LevelData] Level descriptor resource {0} is missing.", levelFile));
+        LogError(Format("[LevelData] Level descriptor resource {0} is missing.",
+                        folder.empty() ? levelFile : folder + "/" + levelFile));
     ApplyDescriptor(text);
 }
 

@@ -37,6 +37,12 @@ public:
     // catalogue derives it from the region count), or empty when the catalogue names none.
     const std::string& Detail() const { return detail; }
     void SetDetail(std::string value) { detail = std::move(value); }
+    // A level of the player's own: its descriptor and level file live in this folder on disk (in
+    // the packaged layout, paths relative to it under the same rules as resource paths) instead
+    // of the packaged resources, and the player may delete it. Empty for the catalogue's levels.
+    const std::string& Folder() const { return folder; }
+    void SetFolder(std::string value) { folder = std::move(value); }
+    bool IsPlayersOwn() const { return !folder.empty(); }
 
     // --- descriptor (read on first use) ---
     bool LevelFileParsed() const { return levelFileParsed; }
@@ -76,6 +82,7 @@ private:
     bool locked;
     int32_t coinsToUnlock;
     std::string detail;
+    std::string folder;
     void ApplyDescriptor(const std::optional<std::string>& text);
 
     bool levelFileParsed = false;

@@ -12,7 +12,10 @@ void LevelFileLoader::Start(LevelData& level) {
     // first check, as the frame loop expects a result from Check, not from Start.
     missingPath = !level.HasResourcesPath();
     if (!missingPath)
-        resourceRequest = Engine::ResourceRequest::Load(level.ResourcesPath() + "_bytes");
+        resourceRequest =
+            level.Folder().empty()
+                ? Engine::ResourceRequest::Load(level.ResourcesPath() + "_bytes")
+                : Engine::ResourceRequest::LoadIn(level.Folder(), level.ResourcesPath() + "_bytes");
 }
 
 LoadResult LevelFileLoader::Check() {

@@ -343,6 +343,15 @@ void App::PushWheel(float x, float y, float steps) {
     SDL_PushEvent(&e);
 }
 
+void App::PushFileDrop(const std::string& path) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(path.c_str()); // freed by whoever takes the event (SdlEvents)
+    e.drop.windowID = window ? SDL_GetWindowID(window) : 0;
+    if (SDL_PushEvent(&e) != 1)
+        SDL_free(e.drop.file);
+}
+
 void App::PushSystemEvent(SystemEvent event) {
     SDL_Event e{};
     switch (event) {

@@ -106,6 +106,8 @@ public:
     void PushFinger(Press press, int finger, float x, float y);
     void PushWheel(float x, float y, float steps);
     void PushKey(KeyCode key, bool down);
+    // A file dropped on the window (the path is copied).
+    void PushFileDrop(const std::string& path);
     // What the system tells a mobile app, through the same path (SDL_APP_* events).
     // RenderTargetsReset and RenderDeviceReset are what SDL's renderer sends when it lost the
     // contents of its render targets or every texture. WindowHidden / WindowShown are what the

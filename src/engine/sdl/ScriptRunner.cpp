@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +139,14 @@ ScriptRunner::ScriptRunner() {
         Cobaltine::LogInfo("[ScriptRunner] Resized to " + std::to_string(c.app.Width()) + " x " +
                            std::to_string(c.app.Height()));
         return Go(running);
+    });
+    // A file dropped on the window, through the window system's event path (the path as given,
+    // relative to the working directory when not absolute).
+    AddStep("drop", "w", "drop FILE", [](Context& c, const Args& a) {
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::absolute(a.Word(0), ec);
+        c.app.PushFileDrop(ec ? a.Word(0) : path.string());
+        return Go(c.input.Frames(1));
     });
     AddStep("quit", "", "quit", [](Context&, const Args&) { return StepResult::Quit; });
 }

@@ -8,6 +8,7 @@
 //   tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS | pinch CX CY FROM TO SECONDS
 //   wheel X Y STEPS | key NAME (escape or back, return, space, tab, backspace, left, right, up,
 //   down, or one character) | wait SECONDS | frames N | screenshot PATH | resize W H | quit
+//   drop FILE (a file dropped on the window, see FileDrop)
 // resize gives the window (or the headless frame) a new size, as a window manager would, and runs
 // frames until the app has it.
 // Scenes add their own steps with AddStep (e.g. "tap-picture X Y").

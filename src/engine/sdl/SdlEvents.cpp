@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlEvents.h"
 
+#include "engine/FileDrop.h"
 #include "engine/LowMemory.h"
 #include "engine/ui/Input.h"
 
@@ -206,6 +207,14 @@ void SdlEvents::Translate(const SDL_Event& e, Result& result) {
         break;
     case SDL_APP_LOWMEMORY:
         LowMemory::Notify();
+        break;
+    case SDL_DROPFILE:
+        // SDL hands over a copy of the path that the receiver frees; a drop of text or of several
+        // files arrives as other events (SDL_DROPTEXT, SDL_DROPBEGIN/COMPLETE), one file each here.
+        if (e.drop.file) {
+            FileDrop::Notify(e.drop.file);
+            SDL_free(e.drop.file);
+        }
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         result.pause = true;

@@ -7,7 +7,8 @@
 // The mouse is pointer 0 (left button; the other buttons are ignored); each touch finger gets the
 // smallest free pointer id from 1 up for as long as it is down. Mouse events that SDL synthesises
 // from touches are dropped, so a finger is never seen twice. The wheel is reported as wheel steps,
-// and the wheel with Ctrl held as a pinch (what desktop trackpads send for pinch-to-zoom).
+// and the wheel with Ctrl held as a pinch (what desktop trackpads send for pinch-to-zoom). A file
+// dropped on the window goes to FileDrop.
 #include <cstdint>
 #include <map>
 

@@ -14,13 +14,16 @@
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
 
+#include <algorithm>
+
 namespace Cobaltine::Tintwork {
 using namespace UiFactory;
 
 namespace {
 constexpr const char* LevelEvents[] = {
     GameEventManager::LevelPlayedEvent, GameEventManager::LevelCompletedEvent,
-    GameEventManager::LevelProgressDeletedEvent, GameEventManager::LevelUnlockedEvent};
+    GameEventManager::LevelProgressDeletedEvent, GameEventManager::LevelUnlockedEvent,
+    GameEventManager::CatalogueChangedEvent};
 }
 
 LibraryScreen& LibraryScreen::Build(Engine::GameObject& parent) {
@@ -60,6 +63,7 @@ LibraryScreen& LibraryScreen::Build(Engine::GameObject& parent) {
     tabScroll.SetViewport(&Engine::UIObject::RectOf(tabViewport));
     tabScroll.SetContent(&rowRect);
     screen.categoryListContainer = &row;
+    screen.tabScroll = &tabScroll;
     screen.grid = std::make_unique<LevelGrid>(root, Vec2{0, 0}, Vec2{0, -Theme::TabBarHeight});
     return screen;
 }
@@ -74,8 +78,13 @@ void LibraryScreen::Initialize() {
     SetupLibraryList();
     if (GameEventManager* bus = GameEventManager::Instance())
         for (const char* eventId : LevelEvents)
-            handlers.push_back(bus->RegisterEventHandler(
-                eventId, [this](const std::string&, const EventData&) { grid->Refresh(); }));
+            handlers.push_back(
+                bus->RegisterEventHandler(eventId, [this](const std::string& id, const EventData&) {
+                    if (id == GameEventManager::CatalogueChangedEvent)
+                        OnCatalogueChanged();
+                    else
+                        grid->Refresh();
+                }));
 }
 
 void LibraryScreen::OnDestroy() {
@@ -98,11 +107,17 @@ void LibraryScreen::SetupCategoryList() {
         activeCategoryListItems.push_back(tab);
         const std::string title = i == 0 ? AllTabText : game->Categories()[i - 1].displayName;
         tab->Setup(title);
-        tab->Object().SetName("tab_" + title); // scripts and tests find a tab by its title
+        // Scripts and tests find a tab by its title, blanks written as '_' ("tab_My_Pictures").
+        std::string name = "tab_" + title;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        tab->Object().SetName(name);
         tab->SetSelected(false);
         tab->SetIndex(int(i));
         tab->SetOnListItemClicked([this](int index, const int&) { OnCategoryListItemSelected(index); });
     }
+    shownCategories.clear();
+    for (size_t i = 0; i < categories; ++i)
+        shownCategories.push_back(game->Categories()[i].displayName);
     if (auto* layout = categoryListContainer->GetComponent<Engine::LayoutGroup>())
         layout->Rebuild();
     activeCategoryIndex = -1;
@@ -135,6 +150,33 @@ void LibraryScreen::SetupLibraryList() {
         return;
     }
     grid->SetLevels(game->CategoryLevels(size_t(activeCategoryIndex - 1)));
+}
+
+bool LibraryScreen::RevealCategory(const std::string& categoryName) {
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    const int index = game ? game->CategoryIndex(categoryName) : -1;
+    if (index < 0)
+        return false;
+    SelectCategory(index + 1);
+    const size_t tabs = activeCategoryListItems.size();
+    if (tabScroll && tabs > 1) {
+        tabScroll->StopMovement();
+        tabScroll->SetHorizontalNormalizedPosition(float(index + 1) / float(tabs - 1));
+    }
+    return true;
+}
+
+void LibraryScreen::OnCatalogueChanged() {
+    // Tabs for the categories there are now; the tab shown stays when it is still there.
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    std::string shown;
+    if (game && activeCategoryIndex > 0 && size_t(activeCategoryIndex) <= shownCategories.size())
+        shown = shownCategories[size_t(activeCategoryIndex - 1)];
+    SetupCategoryList();
+    if (game && !shown.empty())
+        if (const int index = game->CategoryIndex(shown); index >= 0)
+            SetCategoryListItemSelected(index + 1);
+    SetupLibraryList();
 }
 
 void LibraryScreen::OnShowing() {

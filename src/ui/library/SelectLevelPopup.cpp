@@ -81,6 +81,15 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
                                     Theme::Colors::Ink(), 0, "unlockAds");
     Engine::UIObject::RectOf(*popup.unlockButtonAds)
         .SetAnchoredPosition({0, y + Theme::ButtonHeight + Theme::SpaceS});
+    popup.startButton =
+        &action("start_button", "Start", Theme::Colors::Accent(), Theme::Colors::OnAccent(), 0, "continue");
+    // Above the row, like the ad button (a picture of the player's own is never locked).
+    popup.deletePictureButton =
+        &action("delete_picture_button", "Delete picture", Theme::Colors::SurfaceDim(),
+                Theme::Colors::Danger(), 0, "deletePicture");
+    Engine::UIObject::RectOf(*popup.deletePictureButton).SetSizeDelta({460, Theme::ButtonHeight});
+    Engine::UIObject::RectOf(*popup.deletePictureButton)
+        .SetAnchoredPosition({0, y + Theme::ButtonHeight + Theme::SpaceS});
     return popup;
 }
 
@@ -108,15 +117,19 @@ void SelectLevelPopup::OnShowing(const PopupData& inData) {
             !completed && GameManager::Exists() && GameManager::Instance()->IsLevelPlaying(levelData->Id());
     }
     continueButton->SetActive(playing);
-    deleteButton->SetActive(completed || playing);
+    const bool own = levelData->IsPlayersOwn();
+    // One of the player's own pictures is deleted whole ("Delete picture"); restarting clears it.
+    deleteButton->SetActive((completed || playing) && !own);
     restartButton->SetActive(completed || playing);
     unlockButton->SetActive(locked);
     unlockButtonAds->SetActive(locked && offerUnlockByAd);
+    startButton->SetActive(own && !locked && !completed && !playing);
+    deletePictureButton->SetActive(own);
     if (locked)
         unlockAmountText->SetText(std::to_string(levelData->CoinsToUnlock()));
     // The visible actions of the lower row, evenly spread (the ad button sits above it).
     std::vector<Engine::GameObject*> row;
-    for (Engine::GameObject* b : {deleteButton, restartButton, continueButton, unlockButton})
+    for (Engine::GameObject* b : {deleteButton, restartButton, continueButton, unlockButton, startButton})
         if (b->ActiveSelf())
             row.push_back(b);
     const float gap = 285;

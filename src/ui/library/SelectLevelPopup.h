@@ -3,7 +3,9 @@
 // the picture in its current state and the buttons that make sense for it; every button closes it
 // with an action the game manager carries out: "continue", "restart", "delete", "unlock" (with
 // coins, price shown) and "unlockAds" (a rewarded advertisement; the advertising layer shows that
-// button when it exists, UnlockAdsButton()).
+// button when it exists, UnlockAdsButton()). One of the player's own pictures also offers
+// "Delete picture" ("deletePicture", above the row) instead of "Delete", and "Start" ("continue")
+// while it is new.
 //
 // Input values: [LevelData*, bool locked]. The picture is loaded through the load manager; closing
 // while it loads withdraws the request. Main thread only.
@@ -37,6 +39,8 @@ public:
     Engine::GameObject* restartButton = nullptr;
     Engine::GameObject* unlockButton = nullptr;
     Engine::GameObject* unlockButtonAds = nullptr;
+    Engine::GameObject* startButton = nullptr;
+    Engine::GameObject* deletePictureButton = nullptr;
     Engine::Text* unlockAmountText = nullptr;
     Engine::Text* titleText = nullptr;
     // Whether the advertising layer offers the unlock by advertisement (shows unlockButtonAds for

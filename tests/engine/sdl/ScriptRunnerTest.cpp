@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/Worker.h"
+#include "engine/FileDrop.h"
 #include "engine/gfx/UIImage.h"
 #include "engine/sdl/ScriptRunner.h"
 #include "engine/ui/Button.h"
@@ -113,6 +114,18 @@ TEST_F(ScriptRun, StepsDriveTheAppAndScenesCanAddTheirOwn) {
     EXPECT_EQ(png->Width(), W);
     EXPECT_EQ(png->GetPixel(70, H - 55), (Rgba8{255, 255, 255, 255}));
     std::filesystem::remove(shot);
+}
+
+TEST_F(ScriptRun, DropHandsTheFileToTheListenersAsTheWindowWouldWithAnAbsolutePath) {
+    std::vector<std::string> got;
+    auto token = FileDrop::OnFileDropped().Add([&](const std::string& path) { got.push_back(path); });
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.Load("drop /tmp/a-picture.png\ndrop relative.svg\n"));
+    EXPECT_EQ(runner.Run(app.GetApp(), app.Clock()), ScriptRunner::Outcome::Finished);
+    FileDrop::OnFileDropped().Remove(token);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], "/tmp/a-picture.png");
+    EXPECT_EQ(got[1], (std::filesystem::current_path() / "relative.svg").string());
 }
 
 TEST_F(ScriptRun, AFailingStepStopsTheScript) {

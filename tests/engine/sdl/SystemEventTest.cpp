@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "engine/Component.h"
+#include "engine/FileDrop.h"
 #include "engine/LowMemory.h"
 #include "engine/sdl/Device.h"
 
@@ -66,4 +67,28 @@ TEST_F(SystemEvents, AHiddenWindowPausesTheSceneAndShownAgainResumesIt) {
     ASSERT_TRUE(app.Step());
     EXPECT_FALSE(app.GetScene().Paused());
     EXPECT_EQ(probe.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SystemEvents, ADroppedFileReachesTheListenersThroughTheWindowSystemsEvent) {
+    std::vector<std::string> got;
+    auto token = FileDrop::OnFileDropped().Add([&](const std::string& path) { got.push_back(path); });
+    app.GetApp().PushFileDrop("/home/someone/Pictures/my cat.png");
+    app.GetApp().PushFileDrop("/tmp/second.svg");
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(got, (std::vector<std::string>{"/home/someone/Pictures/my cat.png", "/tmp/second.svg"}));
+    EXPECT_TRUE(FileDrop::TakePending().empty()); // delivered, so nothing waits
+    FileDrop::OnFileDropped().Remove(token);
+}
+
+TEST_F(SystemEvents, AFileDroppedWhileNobodyListensWaitsForTheFirstListener) {
+    FileDrop::TakePending();
+    for (size_t i = 0; i < FileDrop::MaxPending + 2; ++i)
+        app.GetApp().PushFileDrop("/tmp/drop-" + std::to_string(i) + ".png");
+    ASSERT_TRUE(app.Step());
+    const std::vector<std::string> pending = FileDrop::TakePending();
+    // The oldest give way when too many wait; the rest keep their order.
+    ASSERT_EQ(pending.size(), FileDrop::MaxPending);
+    EXPECT_EQ(pending.front(), "/tmp/drop-2.png");
+    EXPECT_EQ(pending.back(), "/tmp/drop-" + std::to_string(FileDrop::MaxPending + 1) + ".png");
+    EXPECT_TRUE(FileDrop::TakePending().empty());
 }
