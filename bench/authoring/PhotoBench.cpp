@@ -3,6 +3,7 @@
 // The reference measured in the same run is the PNG decode of the same photo at its full size, so
 // the figure reads as "importing a photo costs N decodes of it". The process's peak resident
 // memory (getrusage) is printed at the end; this program runs nothing else, so it is the import's.
+// The compile with progress reports is measured against the one without, in the same run.
 #include "TestPhoto.h"
 
 #include "authoring/LevelCompiler.h"
@@ -61,6 +62,33 @@ BENCHMARK(BM_CompilePhoto12MP)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// The same compile reporting its progress to a function that always lets it go on (what the
+// game's import worker does), against the compile without one above: the reports cost nothing
+// worth measuring.
+void BM_CompilePhoto12MPWithProgress(benchmark::State& state) {
+    Authoring::CompileOptions options;
+    options.photoColors = int(state.range(0));
+    Authoring::LevelCompiler compiler(options);
+    size_t reports = 0;
+    compiler.SetProgress([&reports](float) { return ++reports, true; });
+    const auto& png = PhotoPng();
+    for (auto _ : state) {
+        std::string error;
+        auto level = compiler.Compile(png.data(), png.size(), error);
+        if (!level) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["reports"] = double(reports) / double(state.iterations());
+}
+BENCHMARK(BM_CompilePhoto12MPWithProgress)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     MedianReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
@@ -88,6 +116,11 @@ int main(int argc, char** argv) {
             std::printf(
                 "%s: median %.0f ms = %.2f x the PNG decode of the same photo (%.0f ms); limit 3000 ms\n",
                 name.c_str(), value, value / decode->second, decode->second);
+    const auto plain = ms.find("BM_CompilePhoto12MP/24"),
+               reported = ms.find("BM_CompilePhoto12MPWithProgress/24");
+    if (plain != ms.end() && reported != ms.end())
+        std::printf("with progress reports: %.3f x the compile without them\n",
+                    reported->second / plain->second);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory of the process: %.0f MB (limit 500 MB)\n", usage.ru_maxrss / 1024.0);

@@ -7,6 +7,7 @@
 #include "app/ImportCommand.h"
 #include "app/MyPicturesScriptSteps.h"
 #include "app/NavigationScriptSteps.h"
+#include "app/TimeLapseCommand.h"
 #include "common/Format.h"
 #include "common/Log.h"
 #include "engine/Clock.h"
@@ -109,7 +110,7 @@ int RunApp(const CommandLine& given) {
     if (cl.autosaveDelay)
         GameScene::SetAutosaveDelay(*cl.autosaveDelay);
     // Headless runs count the simulated ad network's delays in scene time: the same every run.
-    AdsSetup::UseSceneTime(cl.headless || cl.exportPng);
+    AdsSetup::UseSceneTime(cl.headless || cl.Exporting());
     // Sharing and saving on the Linux desktop: the Pictures folder and the desktop's opener.
     static DesktopSharePlugin desktopPlugin;
     NativePlugin::SetPlugin(&desktopPlugin);
@@ -119,7 +120,7 @@ int RunApp(const CommandLine& given) {
     // (--scene ui-gallery).
     std::string sceneName = cl.scene;
     if (cl.level) {
-        if (!GameScene::PrepareLevel(*cl.level))
+        if (!GameScene::PrepareLevel(ResolveImportedLevel(*cl.level)))
             return 1;
         if (sceneName.empty())
             sceneName = GameScene::PreviewName;
@@ -152,7 +153,7 @@ int RunApp(const CommandLine& given) {
 
     Engine::AppOptions options;
     // An export needs no window; its frame is large enough for a picture at its own size.
-    options.headless = cl.headless || cl.exportPng;
+    options.headless = cl.headless || cl.Exporting();
     options.width = cl.exportPng && !cl.sizeGiven ? 2048 : cl.width;
     options.height = cl.exportPng && !cl.sizeGiven ? 2048 : cl.height;
     // The window opens where it was last time, in the data directory's window.json (a file of its
@@ -174,11 +175,15 @@ int RunApp(const CommandLine& given) {
     else
         clock = std::make_unique<Engine::RealClock>();
 
-    if (cl.exportPng) {
+    if (cl.Exporting()) {
         // The script, when given, brings the level into the state to export.
         if (cl.script && script.Run(*app, *clock) == Engine::ScriptRunner::Outcome::Failed)
             return 1;
-        return CaptureExport::CaptureActiveLevel(*app, *clock, *cl.exportPng) ? 0 : 1;
+        if (cl.exportPng && !CaptureExport::CaptureActiveLevel(*app, *clock, *cl.exportPng))
+            return 1;
+        if ((cl.exportGif || cl.exportFrames) && !RunTimeLapseExport(cl, *app, *clock))
+            return 1;
+        return 0;
     }
     if (cl.script) {
         const auto outcome = script.Run(*app, *clock);

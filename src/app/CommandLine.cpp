@@ -24,6 +24,10 @@ const char* CommandLine::Usage() {
            "  --level PATH   play one level on its own: a level descriptor, a binary level file,\n"
            "                 or the id of a packaged level (\"fox\")\n"
            "  --export-png FILE  writes the picture of --level as it is now to a PNG file and exits\n"
+           "  --export-gif FILE  writes the time-lapse of --level (the order you coloured it in, from\n"
+           "                 the save in the data folder) as an animated GIF and exits; 512 px on the\n"
+           "                 long side, or fitted into --size WxH\n"
+           "  --export-frames DIR  the same time-lapse as numbered PNG frames in a folder\n"
            "  --import FILE  makes a level of your own picture (PNG, JPEG or SVG); with --headless\n"
            "                 prints where it went and exits, otherwise opens it to colour\n"
            "  --photo N      with --import: a photo in N colours (12, 24 or 36 suit most photos)\n"
@@ -79,6 +83,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v))
                 return std::nullopt;
             c.exportPng = v;
+        } else if (a == "--export-gif" || a == "--export-frames") {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty()) {
+                error = a + " needs a file or folder name";
+                return std::nullopt;
+            }
+            (a == "--export-gif" ? c.exportGif : c.exportFrames) = v;
         } else if (a == "--import") {
             if (!value(v))
                 return std::nullopt;
@@ -134,6 +146,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (c.exportPng && !c.level) {
         error = "--export-png needs --level";
+        return std::nullopt;
+    }
+    if ((c.exportGif || c.exportFrames) && !c.level) {
+        error = c.exportGif ? "--export-gif needs --level" : "--export-frames needs --level";
         return std::nullopt;
     }
     return c;

@@ -10,6 +10,10 @@
 //   --level PATH         the level preview of one level (a descriptor, a level file or a packaged id)
 //   --export-png FILE    with --level: writes the capture of the level in its current state, then
 //                        exits; headless, on a 2048 x 2048 frame unless --size is given
+//   --export-gif FILE    with --level: writes the time-lapse of the level (the order its regions
+//                        were coloured, from the save, or from --script) as an animated GIF and
+//                        exits; 512 pixels on the long side, or fitted into --size
+//   --export-frames DIR  the same time-lapse as numbered PNG frames in a folder
 //   --import FILE        makes a level of the player's own picture (PNG, JPEG or SVG) in the data
 //                        folder; with --headless prints where it went and exits, otherwise opens it
 //   --photo N            with --import: a photo reduced to N colours (the game offers 12, 24, 36);
@@ -39,6 +43,8 @@ struct CommandLine {
     std::optional<std::string> bootProbe;
     std::optional<std::string> bootDocument;
     std::optional<std::string> exportPng;
+    std::optional<std::string> exportGif;
+    std::optional<std::string> exportFrames;
     std::optional<float> autosaveDelay;
     std::optional<std::string> importFile;
     int photoColors = 0; // 0: chosen by the picture
@@ -50,6 +56,8 @@ struct CommandLine {
     // None, with the reason in error, for an unknown flag, a missing value or a bad size.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+    // Any export that runs without a window (--export-png, --export-gif, --export-frames).
+    bool Exporting() const { return exportPng || exportGif || exportFrames; }
 };
 
 } // namespace Cobaltine::Tintwork

@@ -44,6 +44,7 @@
 #include "ui/screens/ScreenManager.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
+#include "ui/timelapse/TimeLapsePopup.h"
 
 namespace Cobaltine::Tintwork {
 using namespace UiFactory;
@@ -214,6 +215,8 @@ void BuildScene(Engine::Scene& scene, Options options) {
     PopupManager& popups = managers.AddComponent<PopupManager>();
     popups.AddPopup(SelectLevelPopup::PopupId, select);
     PermissionsPopup::Build(popupCanvas.Object(), &popups);
+    // Above the select-level popup, from which it opens.
+    popups.AddPopup(TimeLapsePopup::PopupId, TimeLapsePopup::Build(popupCanvas.Object()));
     popups.AddPopup(GameSettingsPopup::PopupId, GameSettingsPopup::Build(popupCanvas.Object()));
     // The player's own pictures: imported by dropping a file, deleted from the select-level popup.
     MyPictures* pictures = options.save ? &MyPictures::Build(managers, popupCanvas.Object(), popups, game,

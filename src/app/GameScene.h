@@ -9,7 +9,8 @@
 //     screens              below the top bar: the main screen (library and My Works with their
 //                          navigation row) and the game screen
 //     top_bar              back button, title, coins, hints, settings
-//   popup_canvas           above: the select-level popup, the permissions popup (and the others)
+//   popup_canvas           above: the select-level popup, the permissions popup, the import and
+//                          delete-picture popups of My Pictures (and the others)
 //   screenshot canvas      offscreen: the picture capture's canvas, drawn only by its camera
 //
 // The configuration the Parts leave open is set where each screen is built (its Build) and here

@@ -28,8 +28,8 @@ constexpr int64_t MinTransparentArea = 16;
 // mode the quantiser takes the first PhotoShare; of the rest (flat art) the palette and the regions
 // are quick, and tracing, shaping, triangulating and placing numbers region by region is most of it.
 constexpr float PhotoShare = 0.45f;
-constexpr float PaletteDone = 0.06f;
-constexpr float RegionsDone = 0.15f;
+constexpr float PaletteDone = 0.15f;
+constexpr float RegionsDone = 0.3f;
 constexpr float ShapesDone = 0.95f;
 
 class StageClock {

@@ -36,11 +36,12 @@ PrepareOutcome Stop() {
     return out;
 }
 
-// Shares of the work for the progress report: reading the file, decoding it at the level size,
-// compiling, and checking the level made.
+// Shares of the work for the progress report, from the times of each part for art and for a
+// 6-megapixel photo: reading the file, decoding it at the level size (a large photo's scaling is
+// much of it), compiling, and checking the level made (every region's tap point).
 constexpr float ReadShare = 0.02f;
-constexpr float DecodeDone = 0.08f;
-constexpr float CompileDone = 0.97f;
+constexpr float DecodeDone = 0.18f;
+constexpr float CompileDone = 0.9f;
 
 std::string DisplayName(const std::string& path) {
     std::string name = fs::path(path).stem().string();

@@ -58,6 +58,7 @@ void PictureCreator::Setup(LevelData* levelData, Engine::Texture* selectedRegion
             CreatePictureImage();
         PictureImage& image = *pictureImages[i];
         image.SetTexture(nullptr);
+        image.SetProgress(progress);
         image.Setup(levelData, std::span<const Region>(regions).subspan(first, groups[i]), int(first), i == 0,
                     false);
         first += groups[i];
@@ -68,6 +69,7 @@ void PictureCreator::Setup(LevelData* levelData, Engine::Texture* selectedRegion
             CreatePictureImage();
         PictureImage& selection = *pictureImages[used];
         selection.SetTexture(selectedRegionImage);
+        selection.SetProgress(progress);
         selection.Setup(levelData, std::span<const Region>(regions), 0, false, true);
         ++used;
     }

@@ -10,6 +10,8 @@
 #include "engine/Component.h"
 #include "levels/LevelData.h"
 
+#include <memory>
+
 #include <vector>
 
 namespace Engine {
@@ -28,6 +30,10 @@ public:
     // Builds the images for a level; selectedRegionImage may be none (thumbnails, sharing).
     void Setup(LevelData* levelData, Engine::Texture* selectedRegionImage);
     void SetSelectedColor(int colorIndex);
+    // The progress every image draws instead of the level's (a replay's own record, which its
+    // owner fills and then reports with NotifyRegionColored); none draws the level's. Takes effect
+    // at the next Setup.
+    void SetProgress(std::shared_ptr<const LevelSaveData> record) { progress = std::move(record); }
     void Clear();
     // Requests a rebuild of every image (after a region was coloured).
     void SetAllDirty();
@@ -47,6 +53,7 @@ private:
     PictureImage& CreatePictureImage();
 
     bool isInitialized = false;
+    std::shared_ptr<const LevelSaveData> progress;
     std::vector<PictureImage*> pictureImages; // observers; each image's object is a child of ours
 };
 

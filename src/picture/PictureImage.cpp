@@ -51,7 +51,7 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
         return;
     ++buildCount;
     const auto& colors = file->colors;
-    const auto saveData = levelData->LevelSaveData();
+    const std::shared_ptr<const LevelSaveData> saveData = progress ? progress : levelData->LevelSaveData();
     const auto& colored = saveData->coloredRegions;
     Engine::RectTransform* rect = GetRectTransform();
     const Vec2 pivot = rect ? rect->Pivot() : Vec2{0.5f, 0.5f};

@@ -32,6 +32,9 @@ public:
     void Setup(LevelData* levelData, std::span<const Region> regions, int regionIndexOffset,
                bool createBackground, bool displaySelectedRegions);
     void SetSelectedColor(int colorIndex);
+    // The progress the image draws instead of the level's own (a replay shows a part of it); none
+    // draws the level's. Kept until replaced, also across Setup and Clear.
+    void SetProgress(std::shared_ptr<const LevelSaveData> record) { progress = std::move(record); }
     // The region (index in the level's region list) was just coloured: paints it in place in a
     // built mesh, touching only its vertices or indices; nothing when this image does not hold it
     // or a rebuild is already due.
@@ -58,6 +61,7 @@ private:
 
     LevelData* levelData = nullptr;            // observer (its save data: the progress); none draws nothing
     std::shared_ptr<const LevelFileData> file; // shared: regions point into it
+    std::shared_ptr<const LevelSaveData> progress; // none: the level's own
     std::span<const Region> regions;
     int regionIndexOffset = 0;
     bool createBackground = false;

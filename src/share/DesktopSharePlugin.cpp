@@ -4,6 +4,7 @@
 #include "share/DesktopProcess.h"
 #include "share/NativePlugin.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Cobaltine::Tintwork {
 namespace fs = std::filesystem;
@@ -141,21 +143,21 @@ std::string DesktopSharePlugin::FileStem(const std::string& imageName, std::time
 bool DesktopSharePlugin::SaveImageToPhotos(const std::string& imagePath, const std::string& imageName,
                                            const std::string&) {
     lastError.clear();
+    if (IsDirectory(imagePath))
+        return SaveFolderToPhotos(imagePath, imageName);
     std::ifstream in(imagePath, std::ios::binary);
     if (!in)
         return Fail("cannot read the image " + imagePath);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto pictures = PicturesFolder();
-    if (!pictures)
+    const auto folder = TintworkFolder();
+    if (!folder)
         return false;
-    const std::string folder = *pictures + "/" + FolderName;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !IsDirectory(folder))
-        return Fail("cannot make the folder " + folder + ": " + (ec ? ec.message() : "not a folder"));
-    const std::string stem = folder + "/" + FileStem(imageName, options.now());
+    // The copy keeps the image's own kind (.png, .gif); a name without one is a PNG.
+    const std::string extension =
+        fs::path(imagePath).has_extension() ? fs::path(imagePath).extension().string() : std::string(".png");
+    const std::string stem = *folder + "/" + FileStem(imageName, options.now());
     for (int n = 1; n < 1000; ++n) {
-        const std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+        const std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
         if (WriteNewFile(path, bytes)) {
             lastSavedPath = path;
             LogInfo("[DesktopSharePlugin] Saved the picture to " + path);
@@ -165,6 +167,61 @@ bool DesktopSharePlugin::SaveImageToPhotos(const std::string& imagePath, const s
             return Fail("cannot write " + path + ": " + std::strerror(errno));
     }
     return Fail("too many pictures named " + stem + " already");
+}
+
+std::optional<std::string> DesktopSharePlugin::TintworkFolder() {
+    const auto pictures = PicturesFolder();
+    if (!pictures)
+        return std::nullopt;
+    const std::string folder = *pictures + "/" + FolderName;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !IsDirectory(folder)) {
+        Fail("cannot make the folder " + folder + ": " + (ec ? ec.message() : "not a folder"));
+        return std::nullopt;
+    }
+    return folder;
+}
+
+bool DesktopSharePlugin::SaveFolderToPhotos(const std::string& source, const std::string& imageName) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(source, ec))
+        if (e.is_regular_file())
+            files.push_back(e.path());
+    if (ec || files.empty())
+        return Fail("there are no images in " + source);
+    std::sort(files.begin(), files.end());
+    const auto folder = TintworkFolder();
+    if (!folder)
+        return false;
+    const std::string stem = *folder + "/" + FileStem(imageName, options.now());
+    for (int n = 1; n < 1000; ++n) {
+        const std::string target = stem + (n == 1 ? "" : "-" + std::to_string(n));
+        if (::mkdir(target.c_str(), 0755) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return Fail("cannot make the folder " + target + ": " + std::strerror(errno));
+        }
+        for (const fs::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) {
+                fs::remove_all(target, ec);
+                return Fail("cannot read the image " + file.string());
+            }
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string path = target + "/" + file.filename().string();
+            if (!WriteNewFile(path, bytes)) {
+                const std::string why = std::strerror(errno);
+                fs::remove_all(target, ec); // nothing half-copied stays behind
+                return Fail("cannot write " + path + ": " + why);
+            }
+        }
+        lastSavedPath = target;
+        LogInfo("[DesktopSharePlugin] Saved " + std::to_string(files.size()) + " pictures to " + target);
+        return true;
+    }
+    return Fail("too many folders named " + stem + " already");
 }
 
 bool DesktopSharePlugin::ShowImagePicker(const std::string&, const std::string&, const std::string&) {

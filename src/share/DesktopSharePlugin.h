@@ -2,8 +2,10 @@
 // The share plugin of the Linux desktop. It always exists. Saving to the device writes a copy of
 // the image into the player's Pictures folder (the XDG pictures directory that `xdg-user-dir
 // PICTURES` reports, ~/Pictures when none is set up), in a "Tintwork" folder, under a name made of
-// the picture's name and the local time; an earlier file is never overwritten (a second save in the
-// same second gets "-2", and so on). Sharing to other apps opens the image with the desktop's
+// the picture's name and the local time, with the image's own extension (".png" when it has none);
+// an earlier file is never overwritten (a second save in the same second gets "-2", and so on). A
+// folder given as the image (a time-lapse's numbered frames) is copied whole into a new folder of
+// that name; a copy that fails half way is removed. Sharing to other apps opens the image with the desktop's
 // opener (`xdg-open`), started detached and without a shell. The named-app shares answer "not
 // installed": the desktop has no such apps to hand an image to.
 //
@@ -50,13 +52,16 @@ public:
 
     // The player's Pictures folder; none (reason in LastError) without a home folder.
     std::optional<std::string> PicturesFolder();
-    // Where the last successful save wrote its file.
-    const std::string& LastSavedPath() const { return lastSavedPath; }
+    // Where the last successful save wrote its file (or folder).
+    std::string LastSavedPath() const override { return lastSavedPath; }
     // "<name>-<YYYY-MM-DD-HHMMSS>" with the name reduced to letters, digits, '-' and '_'.
     static std::string FileStem(const std::string& imageName, std::time_t when);
 
 private:
     bool Fail(std::string why);
+    // The Tintwork folder in the Pictures folder, made when missing; none (reason kept) otherwise.
+    std::optional<std::string> TintworkFolder();
+    bool SaveFolderToPhotos(const std::string& folder, const std::string& imageName);
 
     Options options;
     std::string lastError;

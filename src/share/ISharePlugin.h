@@ -29,6 +29,9 @@ public:
                                  const std::string& deviceImagePath) = 0;
     // Why the last operation answered false (empty after a success).
     virtual const std::string& LastError() const = 0;
+    // Where the last successful SaveImageToPhotos put the image, for telling the player; empty
+    // where the platform does not say (a gallery).
+    virtual std::string LastSavedPath() const { return {}; }
 };
 
 } // namespace Cobaltine::Tintwork

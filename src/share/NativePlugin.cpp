@@ -69,4 +69,8 @@ std::string NativePlugin::LastError() {
     return installed ? installed->LastError() : std::string();
 }
 
+std::string NativePlugin::LastSavedPath() {
+    return installed ? installed->LastSavedPath() : std::string();
+}
+
 } // namespace Cobaltine::Tintwork

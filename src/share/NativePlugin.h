@@ -44,6 +44,8 @@ public:
 
     // Why the last operation of the installed plugin answered false; empty without a plugin.
     static std::string LastError();
+    // Where the installed plugin's last save put the image; empty without a plugin or a path.
+    static std::string LastSavedPath();
 };
 
 } // namespace Cobaltine::Tintwork

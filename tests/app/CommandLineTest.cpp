@@ -31,6 +31,23 @@ TEST(CommandLine, ExportsALevelToAPng) {
     EXPECT_TRUE(c->sizeGiven);
 }
 
+TEST(CommandLine, ExportsATimeLapseAsAGifAndAsFrames) {
+    std::string error;
+    auto c = CommandLine::Parse({"--level", "fox", "--export-gif", "/tmp/fox.gif"}, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->exportGif, "/tmp/fox.gif");
+    EXPECT_FALSE(c->exportFrames);
+    EXPECT_TRUE(c->Exporting());
+    c = CommandLine::Parse(
+        {"--level", "fox", "--size", "256x256", "--export-frames", "/tmp/fox", "--export-gif", "f.gif"},
+        error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->exportFrames, "/tmp/fox");
+    EXPECT_EQ(c->exportGif, "f.gif");
+    EXPECT_TRUE(c->sizeGiven);
+    EXPECT_FALSE(CommandLine::Parse({"--level", "fox"}, error)->Exporting());
+}
+
 TEST(CommandLine, DefaultsToAPortraitWindow) {
     std::string error;
     auto c = CommandLine::Parse({}, error);
@@ -55,6 +72,10 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"--fullscreen"}, "unknown argument --fullscreen"},
         {{"--export-png", "x.png"}, "--export-png needs --level"},
         {{"--level", "fox", "--export-png"}, "--export-png needs a value"},
+        {{"--export-gif", "fox.gif"}, "--export-gif needs --level"},
+        {{"--export-frames", "frames"}, "--export-frames needs --level"},
+        {{"--level", "fox", "--export-gif"}, "--export-gif needs a value"},
+        {{"--level", "fox", "--export-frames", ""}, "--export-frames needs a file or folder name"},
     };
     for (const Case& c : cases) {
         std::string error;

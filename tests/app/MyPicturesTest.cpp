@@ -3,6 +3,7 @@
 // its progress over a restart and is deleted again; a cancelled import and a refused file leave
 // nothing behind; a photo is previewed in the colours picked before it is kept.
 #include "CompilerTestPictures.h"
+#include "ImportFiles.h"
 #include "TestPhoto.h"
 
 #include "ads/ui/ConsentPopup.h"
@@ -13,8 +14,10 @@
 #include "app/NavigationScriptSteps.h"
 #include "common/Log.h"
 #include "common/Worker.h"
+#include "engine/GameObject.h"
 #include "engine/ResourceRequest.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/gfx/Text.h"
 #include "engine/sdl/HeadlessApp.h"
@@ -33,6 +36,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -193,6 +197,37 @@ TEST_F(MyPicturesTest, ADroppedPictureBecomesATileOfMyPicturesThatOpensSurvivesA
     EXPECT_FALSE(Game().IsLevelPlaying("my-shapes"));
 }
 
+// The top bar's title, which names the picture in play.
+std::string TopBarTitle(Engine::Scene& scene) {
+    std::function<Engine::GameObject*(Engine::GameObject&)> find =
+        [&](Engine::GameObject& o) -> Engine::GameObject* {
+        if (o.Name() == "top_bar")
+            return &o;
+        for (auto& child : o.Children())
+            if (Engine::GameObject* found = find(*child))
+                return found;
+        return nullptr;
+    };
+    for (auto& root : scene.Roots())
+        if (Engine::GameObject* bar = find(*root))
+            for (auto& child : bar->Children())
+                if (child->Name() == "title")
+                    return child->GetComponent<Engine::Text>()->GetText();
+    return "<no title>";
+}
+
+TEST_F(MyPicturesTest, APictureDroppedDuringPlayOpensInPlaceOfThePictureInPlay) {
+    const std::string png = Write("Shapes.png", CompilerTest::ShapesPicture().Draw(true).EncodePng());
+    Run("open-level a\nsettle 30\nwait 1\nads-dismiss\nexpect-screen game\ndrop " + png +
+        "\nsettle 120\nframes 20\nexpect-import done\ntap-object open_button\nsettle 30\nwait "
+        "1\nads-dismiss\n"
+        "expect-screen game\n");
+    ASSERT_NE(Game().ActiveLevelData(), nullptr);
+    EXPECT_EQ(Game().ActiveLevelData()->Id(), "my-shapes");
+    EXPECT_EQ(TopBarTitle(app->GetScene()), "My shapes");
+    Run("back\nsettle 30\nwait 1\nexpect-screen library\n");
+}
+
 TEST_F(MyPicturesTest, CancellingAnImportStopsTheWorkAndLeavesNothing) {
     const std::string photo = Write("holiday.png", PhotoTest::GradientPhoto(1600, 1200).EncodePng(false));
     Run("drop " + photo +
@@ -217,12 +252,15 @@ TEST_F(MyPicturesTest, ARefusedFileShowsTheImportersMessageAndChangesNothing) {
          {'n', 'o', 't', 'e', 's'},
          "This file is not a picture: PNG, JPEG and SVG files can be imported."},
         {"empty.jpg", {}, "The file is empty."},
+        {"cut.png", ImportTest::TruncatedPng(), "Cannot read the PNG picture"},
+        {"huge.png", ImportTest::HugeHeaderPng(), "The picture is 100000 x 100000 pixels; at most"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Run("drop " + Write(c.name, c.bytes) + "\nsettle 60\nframes 20\nexpect-import refused\nscreenshot " +
             Shot(std::string("refused-") + c.name) + "\n");
-        EXPECT_EQ(Pictures().Dialog().messageText->GetText(), c.message);
+        EXPECT_EQ(Pictures().Dialog().messageText->GetText().rfind(c.message, 0), 0u)
+            << Pictures().Dialog().messageText->GetText();
         Run("tap-object ok_button\nframes 30\nexpect-import none\nexpect-my-pictures none\n");
         EXPECT_EQ(ImportedFiles(), 0u);
     }

@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 #include "levels/LevelFileParser.h"
+#include "levels/RectRegion.h"
 
 using namespace TestSupport;
 
@@ -177,4 +178,33 @@ TEST_F(ColoringRulesTest, AwardForACurrencyThatDoesNotExistIsStillReported) {
     EXPECT_TRUE(coins);
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "[CurrencyManager] TrySpend : The given currencyId \"hints\" does not exist"));
+}
+
+TEST_F(ColoringRulesTest, TheRecordKeepsTheColouringOrderThroughARestartAndARestartOfTheLevelClearsIt) {
+    // Four squares side by side, each of its own colour; tapped out of list order.
+    auto file = [] {
+        auto data = std::make_unique<LevelFileData>();
+        data->imageWidth = 80;
+        data->imageHeight = 20;
+        for (int i = 0; i < 4; ++i) {
+            data->colors.push_back(RgbaColor(float(i) / 4, 0, 0, 1));
+            data->regions.push_back(RectRegion(i, i, i * 20 + 2, 2, i * 20 + 18, 18));
+        }
+        return data;
+    };
+    Play("a", file());
+    for (int i : {2, 0, 3})
+        ASSERT_TRUE(Tap(i * 20 + 10, 7, i)) << i; // off the squares' diagonals
+    EXPECT_EQ(Level("a").LevelSaveData()->coloredRegions.Values(), (std::vector<int32_t>{2, 0, 3}));
+
+    Restart();
+    EXPECT_EQ(Level("a").LevelSaveData()->coloredRegions.Values(), (std::vector<int32_t>{2, 0, 3}));
+
+    // The select-level popup's "restart": the order starts again from nothing.
+    Play("a", file());
+    game->OnLevelSelectedPopupClosed(Level("a"), false, PopupValues{std::any(std::string("restart"))});
+    EXPECT_TRUE(Level("a").LevelSaveData()->coloredRegions.Empty());
+    for (int i : {1, 2})
+        ASSERT_TRUE(Tap(i * 20 + 10, 7, i)) << i; // off the squares' diagonals
+    EXPECT_EQ(Level("a").LevelSaveData()->coloredRegions.Values(), (std::vector<int32_t>{1, 2}));
 }

@@ -180,3 +180,30 @@ TEST_F(DesktopPlugin, AnOpenerThatCannotBeExecutedIsReported) {
     EXPECT_FALSE(DesktopProcess::StartDetached(bin + "/xdg-open", {image}, error));
     EXPECT_EQ(error, "cannot start " + bin + "/xdg-open: Exec format error");
 }
+
+TEST_F(DesktopPlugin, AnImageKeepsItsKindAndAFolderOfFramesIsCopiedWhole) {
+    PicturesAt("$HOME/Pictures");
+    const std::string gif = WriteFile("timelapse.gif", "GIF89a bytes");
+    ASSERT_TRUE(plugin.SaveImageToPhotos(gif, "fox-timelapse", "A time-lapse"));
+    const std::string folder = home + "/Pictures/Tintwork";
+    EXPECT_EQ(plugin.LastSavedPath(), folder + "/fox-timelapse-2026-12-24-010203.gif");
+    EXPECT_EQ(Read(plugin.LastSavedPath()), "GIF89a bytes");
+
+    const std::string frames = root + "/frames";
+    std::filesystem::create_directories(frames);
+    std::ofstream(frames + "/frame-0000.png") << "first";
+    std::ofstream(frames + "/frame-0001.png") << "second";
+    ASSERT_TRUE(plugin.SaveImageToPhotos(frames, "fox-timelapse", "A time-lapse")) << plugin.LastError();
+    EXPECT_EQ(plugin.LastSavedPath(), folder + "/fox-timelapse-2026-12-24-010203");
+    EXPECT_EQ(FilesIn(plugin.LastSavedPath()),
+              (std::vector<std::string>{"frame-0000.png", "frame-0001.png"}));
+    EXPECT_EQ(Read(plugin.LastSavedPath() + "/frame-0001.png"), "second");
+    // A second save in the same second gets a folder of its own; nothing is overwritten.
+    ASSERT_TRUE(plugin.SaveImageToPhotos(frames, "fox-timelapse", "A time-lapse"));
+    EXPECT_EQ(plugin.LastSavedPath(), folder + "/fox-timelapse-2026-12-24-010203-2");
+
+    const std::string empty = root + "/empty";
+    std::filesystem::create_directories(empty);
+    EXPECT_FALSE(plugin.SaveImageToPhotos(empty, "fox-timelapse", ""));
+    EXPECT_EQ(plugin.LastError(), "there are no images in " + empty);
+}

@@ -26,9 +26,11 @@
 #include "ui/game/ColorListItem.h"
 #include "ui/game/GameKeyboard.h"
 #include "ui/game/HintButton.h"
+#include "ui/popups/PopupManager.h"
 #include "ui/screens/ScreenManager.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
+#include "ui/timelapse/TimeLapsePopup.h"
 
 namespace Cobaltine::Tintwork {
 using namespace UiFactory;
@@ -178,6 +180,11 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         if (ScreenManager::Exists())
             ScreenManager::Instance()->Back();
     });
+    // The time-lapse of the finished picture, where the hint button was during play.
+    screen.timeLapseButton = &IconButton(complete, "timelapse_button", "timelapse", Theme::Colors::Accent(),
+                                         Theme::Colors::OnAccent(), {1, 0}, 150,
+                                         {-Theme::SpaceM, Theme::PaletteHeight + Theme::SpaceM});
+    screen.timeLapseButton->OnClick().Add([&screen] { screen.OnTimeLapseButtonClicked(); });
     // The share and save buttons: a row in the card's top band, between the title and the Done
     // button, clear of the award texts below and of the finished picture above.
     constexpr float ShareButton = 80, ShareGap = 12;
@@ -371,6 +378,13 @@ void GameScreen::OnShareOtherButtonClicked() {
 
 void GameScreen::OnSaveToDevice() {
     sharing->OnSaveToDevice();
+}
+
+void GameScreen::OnTimeLapseButtonClicked() {
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    LevelData* level = game ? game->ActiveLevelData() : nullptr;
+    if (level && PopupManager::Exists())
+        PopupManager::Instance()->Show(TimeLapsePopup::PopupId, PopupData{std::any(level)});
 }
 
 void GameScreen::ShowNotification(const std::string& message) {

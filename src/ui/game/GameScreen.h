@@ -61,6 +61,8 @@ public:
     Engine::Text* notificationText = nullptr;
     Engine::Button* hintButton = nullptr;
     Engine::Button* doneButton = nullptr;
+    // On the completion layer: replays the finished picture (the "timelapse" popup).
+    Engine::Button* timeLapseButton = nullptr;
 
     // The screen and its whole object tree, stretched over parent.
     static GameScreen& Build(Engine::GameObject& parent);
@@ -72,6 +74,7 @@ public:
     void OnInstagramButtonClicked();
     void OnShareOtherButtonClicked();
     void OnSaveToDevice();
+    void OnTimeLapseButtonClicked();
     void ShowNotification(const std::string& message);
     void HideNotification();
 

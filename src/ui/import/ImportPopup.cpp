@@ -181,7 +181,7 @@ void ImportPopup::ShowPreview(const Engine::Image& preview, int colors) {
 }
 
 void ImportPopup::ShowRefused(const std::string& pictureName, const std::string& message) {
-    titleText->SetText("Cannot import " + pictureName);
+    titleText->SetText("Cannot import \u201c" + pictureName + "\u201d");
     std::string sentence = message;
     if (!sentence.empty())
         sentence[0] = char(std::toupper(static_cast<unsigned char>(sentence[0])));

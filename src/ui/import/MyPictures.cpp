@@ -11,6 +11,7 @@
 #include "ui/library/LibraryScreen.h"
 #include "ui/popups/ConfirmPopup.h"
 #include "ui/popups/PopupManager.h"
+#include "ui/screens/ScreenManager.h"
 
 #include <filesystem>
 
@@ -186,8 +187,14 @@ void MyPictures::Keep() {
 
 void MyPictures::OnPopupClosed(bool, const std::string& action) {
     Cancel();
-    if (action == ImportPopup::OpenAction && lastAdded)
-        game->StartLevel(*lastAdded);
+    if (action != ImportPopup::OpenAction || !lastAdded)
+        return;
+    // A picture dropped during play: the level in play ends first (as the back button ends it),
+    // so the game screen is shown afresh for the new one.
+    ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
+    if (screens && screens->CurrentScreenId() == GameManager::GameScreenId)
+        screens->BackTo(screens->homeScreenId);
+    game->StartLevel(*lastAdded);
 }
 
 void MyPictures::AskToDelete(LevelData& level) {

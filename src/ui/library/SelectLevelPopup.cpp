@@ -9,8 +9,10 @@
 #include "game/GameManager.h"
 #include "levels/LoadManager.h"
 #include "picture/PictureCreator.h"
+#include "ui/popups/PopupManager.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
+#include "ui/timelapse/TimeLapsePopup.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,6 +37,11 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
     Engine::Button& close = IconButton(panel, "close_button", "back", Theme::Colors::SurfaceDim(),
                                        Theme::Colors::Ink(), {0, 1}, 100, {Theme::SpaceM, -Theme::SpaceM});
     close.OnClick().Add([&popup] { popup.Hide(true); });
+    Engine::Button& timeLapse =
+        IconButton(panel, "timelapse_button", "timelapse", Theme::Colors::SurfaceDim(), Theme::Colors::Ink(),
+                   {1, 1}, 100, {-Theme::SpaceM, -Theme::SpaceM});
+    timeLapse.OnClick().Add([&popup] { popup.OnTimeLapseButtonClicked(); });
+    popup.timeLapseButton = &timeLapse.Object();
     popup.titleText = &Label(panel, "title", "", Theme::TextHeading, Theme::Colors::Ink());
     Place(popup.titleText->Object(), {0.5f, 1}, {600, 100}, {0, -Theme::SpaceM});
 
@@ -123,6 +130,7 @@ void SelectLevelPopup::OnShowing(const PopupData& inData) {
     restartButton->SetActive(completed || playing);
     unlockButton->SetActive(locked);
     unlockButtonAds->SetActive(locked && offerUnlockByAd);
+    timeLapseButton->SetActive(!locked && TimeLapsePopup::HasTimeLapse(*levelData));
     startButton->SetActive(own && !locked && !completed && !playing);
     deletePictureButton->SetActive(own);
     if (locked)
@@ -139,6 +147,12 @@ void SelectLevelPopup::OnShowing(const PopupData& inData) {
     }
     titleText->SetText(Theme::DisplayName(levelData->Id()));
     SetThumbnaiImage();
+}
+
+void SelectLevelPopup::OnTimeLapseButtonClicked() {
+    // Over this popup, which stays open beneath for the player's next choice.
+    if (levelData && PopupManager::Exists())
+        PopupManager::Instance()->Show(TimeLapsePopup::PopupId, PopupData{std::any(levelData)});
 }
 
 void SelectLevelPopup::SetThumbnaiImage() {

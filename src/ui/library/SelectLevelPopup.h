@@ -43,6 +43,8 @@ public:
     Engine::GameObject* deletePictureButton = nullptr;
     Engine::Text* unlockAmountText = nullptr;
     Engine::Text* titleText = nullptr;
+    // Opens the time-lapse popup over this one; shown when the picture has coloured regions.
+    Engine::GameObject* timeLapseButton = nullptr;
     // Whether the advertising layer offers the unlock by advertisement (shows unlockButtonAds for
     // locked levels); off until it does.
     bool offerUnlockByAd = false;
@@ -52,6 +54,8 @@ public:
 
     void OnShowing(const PopupData& inData) override;
     void OnHiding(bool cancelled) override;
+
+    void OnTimeLapseButtonClicked();
 
     LevelData* Level() const { return levelData; }
     bool IsLoading() const { return isLoading; }
