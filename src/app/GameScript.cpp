@@ -2,6 +2,7 @@
 // Every tap goes through the real input path at the screen point where the target is drawn now.
 #include "app/GameScene.h"
 #include "app/SettingsScriptSteps.h"
+#include "app/TouchScriptSteps.h"
 
 #include "common/Log.h"
 #include "engine/GameObject.h"
@@ -111,11 +112,9 @@ Step TapColour(Context& c, int index) {
     GameScreen* screen = Screen(c);
     if (!screen || index < 0 || size_t(index) >= screen->colorList->Items().size())
         return Fail("There is no palette colour " + std::to_string(index + 1) + ".");
+    // Items are indexed by palette colour; the row may show them in another order.
     ColorListItem* item = screen->colorList->Items()[size_t(index)];
-    Engine::ScrollRect* scroll = screen->colorList->scrollRect;
-    const size_t n = screen->colorList->Items().size();
-    if (scroll && n > 1)
-        scroll->SetHorizontalNormalizedPosition(float(index) / float(n - 1));
+    screen->colorList->ScrollIntoView(index);
     if (!c.input.Frames(2))
         return Step::Stopped;
     Vec2 p;
@@ -221,6 +220,7 @@ std::string MyWorksList(Context& c) {
 
 void GameScene::AddScriptSteps(Engine::ScriptRunner& runner) {
     AddSettingsScriptSteps(runner);
+    AddTouchScriptSteps(runner);
     runner.AddStep("tap-object", "w", "tap-object NAME", [](Context& c, const Args& a) {
         std::vector<Engine::GameObject*> found;
         for (auto& root : c.app.GetScene().Roots())

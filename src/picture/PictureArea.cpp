@@ -15,6 +15,9 @@
 #include "picture/PictureScrollArea.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace Cobaltine::Tintwork {
 
@@ -42,6 +45,9 @@ void PictureArea::Initialize() {
     pictureScrollArea->OnClick.Add([this](Vec2 p) { OnPictureAreaClicked(p); });
     pictureScrollArea->OnZoom.Add([this](Vec2 s) { OnPictureAreaZoomed(s); });
     FollowSettings();
+    pictureScrollArea->OnDragStart.Add([this](Vec2 p) { OnSweepStart(p); });
+    pictureScrollArea->OnDragged.Add([this](Vec2 p) { OnSweepMoved(p); });
+    pictureScrollArea->OnDragEnd.Add([this] { EndSweep(); });
 }
 
 void PictureArea::CreatePictureObjects() {
@@ -154,6 +160,7 @@ void PictureArea::OnUpdate() {
 void PictureArea::Clear() {
     if (!initialized)
         return;
+    EndSweep();
     shown = false;
     pictureCreator->Clear();
     outline->Clear();
@@ -184,15 +191,23 @@ void PictureArea::UpdateColorNumbersText() {
     colorNumbersText->SetVerticesDirty();
 }
 
+bool PictureArea::PictureScreenEdges(Vec2& low, Vec2& high) const {
+    if (!pictureContainer)
+        return false;
+    const float w = pictureContainer->Width(), h = pictureContainer->Height();
+    low = pictureContainer->LocalToScreen({-w / 2, -h / 2}, canvasCamera);
+    high = pictureContainer->LocalToScreen({w / 2, h / 2}, canvasCamera);
+    return high.x > low.x && high.y > low.y; // else collapsed or mirrored: nothing can be tapped
+}
+
 void PictureArea::OnPictureAreaClicked(Vec2 screenPosition) {
     // The tap's place between the picture's drawn edges, as fractions of its size. Inverting the
     // whole transform would put a tap exactly on an edge a rounding error to either side of it;
     // measured against the edges' own screen positions, a tap on an edge is exactly 0 or 1.
+    Vec2 low, high;
+    if (!PictureScreenEdges(low, high))
+        return;
     const float w = pictureContainer->Width(), h = pictureContainer->Height();
-    const Vec2 low = pictureContainer->LocalToScreen({-w / 2, -h / 2}, canvasCamera);
-    const Vec2 high = pictureContainer->LocalToScreen({w / 2, h / 2}, canvasCamera);
-    if (!(high.x > low.x) || !(high.y > low.y))
-        return; // collapsed or mirrored: nothing can be tapped
     const int x = PixelAlong((screenPosition.x - low.x) / (high.x - low.x), int(w));
     const int y = PixelAlong((screenPosition.y - low.y) / (high.y - low.y), int(h));
     if (x >= 0 && y >= 0)
@@ -204,6 +219,98 @@ Vec2 PictureArea::PixelToScreen(int x, int y) const {
         return {};
     const float w = pictureContainer->Width(), h = pictureContainer->Height();
     return pictureContainer->LocalToScreen({float(x) + 0.5f - w / 2, float(y) + 0.5f - h / 2}, canvasCamera);
+}
+
+bool PictureArea::ScreenToPicture(Vec2 screen, Vec2& picture) const {
+    Vec2 low, high;
+    if (!shown || !PictureScreenEdges(low, high))
+        return false;
+    const float w = pictureContainer->Width(), h = pictureContainer->Height();
+    picture = {(screen.x - low.x) / (high.x - low.x) * w, (screen.y - low.y) / (high.y - low.y) * h};
+    return std::isfinite(picture.x) && std::isfinite(picture.y);
+}
+
+void PictureArea::ForEachPixelAlong(Vec2 from, Vec2 to, int width, int height,
+                                    const std::function<void(int, int)>& visit) {
+    if (width <= 0 || height <= 0 || !std::isfinite(from.x) || !std::isfinite(from.y) ||
+        !std::isfinite(to.x) || !std::isfinite(to.y))
+        return;
+    // Clip the segment to the picture's rect [0, width] x [0, height] (Liang-Barsky): t0..t1 is the
+    // part of from + t (to - from), 0 <= t <= 1, that lies inside.
+    const Vec2 d = to - from;
+    float t0 = 0, t1 = 1;
+    auto clip = [&](float p, float q) { // the inside is p * t <= q
+        if (p == 0)
+            return q >= 0;
+        const float t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    if (!clip(-d.x, from.x) || !clip(d.x, float(width) - from.x) || !clip(-d.y, from.y) ||
+        !clip(d.y, float(height) - from.y))
+        return;
+    const Vec2 a = from + d * t0, b = from + d * t1;
+    auto cell = [](float v, int n) { return std::clamp(int(std::floor(v)), 0, n - 1); };
+    int x = cell(a.x, width), y = cell(a.y, height);
+    const int endX = cell(b.x, width), endY = cell(b.y, height);
+    // Grid walk: step into whichever neighbouring column or row the segment reaches first. Each
+    // step moves one cell towards the end cell, so the walk takes exactly |endX - x| + |endY - y|
+    // steps whatever rounding does to the crossing parameters.
+    const int stepX = endX > x ? 1 : -1, stepY = endY > y ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    float nextX = d.x != 0 ? ((stepX > 0 ? float(x + 1) : float(x)) - a.x) / d.x : inf;
+    float nextY = d.y != 0 ? ((stepY > 0 ? float(y + 1) : float(y)) - a.y) / d.y : inf;
+    const float deltaX = d.x != 0 ? 1 / std::fabs(d.x) : inf, deltaY = d.y != 0 ? 1 / std::fabs(d.y) : inf;
+    visit(x, y);
+    for (int steps = std::abs(endX - x) + std::abs(endY - y); steps > 0; --steps) {
+        const bool alongX = y == endY || (x != endX && nextX < nextY);
+        if (alongX) {
+            x += stepX;
+            nextX += deltaX;
+        } else {
+            y += stepY;
+            nextY += deltaY;
+        }
+        visit(x, y);
+    }
+}
+
+void PictureArea::OnSweepStart(Vec2 screenPosition) {
+    EndSweep();
+    if (!initialized || !shown || pictureScrollArea->DisableTouch())
+        return;
+    sweeping = true;
+    lastSweptX = lastSweptY = -1;
+    sweepLast = screenPosition;
+    OnSweepStarted();
+    OnSweepMoved(screenPosition);
+}
+
+void PictureArea::OnSweepMoved(Vec2 screenPosition) {
+    if (!sweeping)
+        return;
+    Vec2 from, to;
+    const bool over = ScreenToPicture(sweepLast, from) && ScreenToPicture(screenPosition, to);
+    sweepLast = screenPosition;
+    if (!over)
+        return;
+    ForEachPixelAlong(from, to, imageWidth, imageHeight, [this](int x, int y) {
+        if (!sweeping || (x == lastSweptX && y == lastSweptY))
+            return; // a pixel may end the sweep (the last region of the level)
+        lastSweptX = x;
+        lastSweptY = y;
+        OnPixelSwept(x, y);
+    });
+}
+
+void PictureArea::EndSweep() {
+    if (!sweeping)
+        return;
+    sweeping = false;
+    OnSweepEnded();
 }
 
 void PictureArea::ZoomInOnRegion(const Region& region) {
@@ -234,6 +341,9 @@ void PictureArea::NotifyRegionColored(int regionIndex) {
 void PictureArea::NotifyLevelCompleted() {
     if (!initialized)
         return;
+    if (pictureScrollArea->CurrentState() == PictureScrollArea::State::Drag)
+        pictureScrollArea->CancelAllPointers(); // ends the sweep that finished the picture
+    EndSweep();
     pictureScrollArea->ZoomTo(0, 0, pictureScrollArea->MinZoom());
     pictureScrollArea->SetDisableTouch(true);
 }

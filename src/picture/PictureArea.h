@@ -5,6 +5,10 @@
 // turns taps into picture pixels and zooms to a region for a hint. What a tapped pixel means is the
 // caller's business (OnPixelClicked).
 //
+// A long-press drag of the surface is a sweep over the picture: the area reports every picture pixel
+// the pointer passes over (OnPixelSwept), between OnSweepStarted and OnSweepEnded; what a swept pixel
+// means is the caller's business too.
+//
 // The fit follows the content: when the content's size changes (a window resize, a rotation) the
 // picture is fitted again and the zoom limits follow, the current zoom kept within them.
 //
@@ -26,6 +30,7 @@
 #include "common/Types.h"
 #include "engine/Component.h"
 
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -65,6 +70,14 @@ public:
 
     // Receives tapped pixels (picture pixel space).
     PixelClickedHandler OnPixelClicked;
+    // A sweep (the surface's long-press drag over the shown picture): OnSweepStarted, then the pixels
+    // (picture pixel space) in the order the pointer passes them: every pixel that the straight
+    // segment between two successive pointer positions crosses, so a fast sweep leaves no gap, and
+    // never the same pixel twice in a row; then OnSweepEnded (the pointer lifted, a second finger
+    // began a pinch, the level was completed or cleared).
+    Callback<> OnSweepStarted;
+    PixelClickedHandler OnPixelSwept;
+    Callback<> OnSweepEnded;
 
     // Once: finds the canvas camera, builds the objects, subscribes to the surface.
     void Initialize();
@@ -78,8 +91,10 @@ public:
     // The same for one known region (index in the level's region list): only that region's
     // vertices are painted, no picture image is rebuilt.
     void NotifyRegionColored(int regionIndex);
-    // Zooms back to the minimum zoom and switches touch off until the next Setup/Clear.
+    // Zooms back to the minimum zoom and switches touch off until the next Setup/Clear; a sweep in
+    // progress ends (its pointer is let go: the surface would otherwise hold it while touch is off).
     void NotifyLevelCompleted();
+    bool IsSweeping() const { return sweeping; }
 
     // The drawn numbers' size over their configured size; the number mesh is rebuilt once.
     void SetNumberScale(float scale);
@@ -97,6 +112,10 @@ public:
     Engine::RectTransform* PictureContainer() const { return pictureContainer; }
     // The screen point (y-up pixels) where the centre of picture pixel (x, y) is drawn now.
     Vec2 PixelToScreen(int x, int y) const;
+    // The screen point (y-up pixels) in picture pixel units, fractional: pixel (x, y) covers
+    // [x, x + 1) x [y, y + 1), as a tap counts it. The point may lie outside the picture; false when
+    // no picture is shown or its drawn rect is collapsed.
+    bool ScreenToPicture(Vec2 screen, Vec2& picture) const;
 
     // The fitting of a picture into a container: min(cw / iw, ch / ih, 1).
     static float Fit(float containerWidth, float containerHeight, float imageWidth, float imageHeight);
@@ -107,6 +126,12 @@ public:
     // its width (or height) from its left (or bottom) edge: [0, 1) is inside, so the left and
     // bottom edges belong to pixel 0 and the right and top edges to nothing; -1 outside.
     static int PixelAlong(float fraction, int pixels);
+    // Every pixel of a width x height picture that the segment from `from` to `to` (fractional
+    // picture pixel coordinates) passes through, in order from `from`, each once; the parts outside
+    // the picture are skipped. A segment of length 0 visits the pixel under it. The visits are the
+    // cells of a grid walk, so there are at most |dx| + |dy| + 2 of them, whatever the zoom.
+    static void ForEachPixelAlong(Vec2 from, Vec2 to, int width, int height,
+                                  const std::function<void(int, int)>& visit);
 
 protected:
     void OnUpdate() override;
@@ -123,6 +148,11 @@ private:
     void OnPictureAreaZoomed(Vec2 scale);
     // Takes the comfort settings now and listens to their changes.
     void FollowSettings();
+    // The picture's drawn corners on screen: (left, bottom) and (right, top); false when collapsed.
+    bool PictureScreenEdges(Vec2& low, Vec2& high) const;
+    void OnSweepStart(Vec2 screenPosition);
+    void OnSweepMoved(Vec2 screenPosition);
+    void EndSweep();
 
     bool initialized = false;
     Engine::RectTransform* pictureContainer = nullptr; // created, owned by the scene tree
@@ -137,6 +167,9 @@ private:
     float numberScale = 1;
     bool highContrast = false;
     uint64_t settingsListener = 0; // token on GameSettings::OnChanged; 0: none
+    bool sweeping = false;
+    Vec2 sweepLast;                       // the sweep's last pointer position, screen pixels
+    int lastSweptX = -1, lastSweptY = -1; // the last pixel reported, so none is reported twice in a row
 };
 
 } // namespace Cobaltine::Tintwork

@@ -105,8 +105,16 @@ void PictureScrollArea::HandlePointerDown(int pointerId, Vec2 position) {
         state = State::Pinch;
         break;
     case State::Drag:
+        if (!sweepOnLongPress || HasPointer(pointerId))
+            break; // a press during a long-press drag: not tracked
+        // A second finger during a sweep: the sweep ends where it is and the two fingers pinch.
+        CreatePointer(pointerId, position);
+        lastPinchDist = GetDistance(pointers[0], pointers[1]);
+        state = State::Pinch;
+        OnDragEnd();
+        break;
     case State::Pinch:
-        break; // a third finger, or a press during a long-press drag: not tracked
+        break; // a third finger: not tracked
     }
 }
 

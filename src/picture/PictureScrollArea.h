@@ -11,6 +11,11 @@
 //
 // On the desktop the mouse wheel and trackpad pinch zoom around the pointer within the same limits
 // (HandleScroll/HandleTrackpadPinch); they change none of the touch rules.
+//
+// A long-press drag may be a sweep (SetSweepOnLongPress, for colouring by touch): then a second
+// pointer going down during it ends the drag (OnDragEnd) and starts a pinch of the two pointers, as
+// it would during a tap, so zooming never waits for the sweeping finger to lift. Without it a second
+// pointer during a long-press drag is ignored, and every other rule is the same either way.
 #include "common/Callback.h"
 #include "common/Types.h"
 #include "engine/Component.h"
@@ -65,6 +70,8 @@ public:
     void SetPowerUpMode(bool v) { powerUpMode = v; }
     bool DisableTouch() const { return disableTouch; }
     void SetDisableTouch(bool v) { disableTouch = v; }
+    bool SweepOnLongPress() const { return sweepOnLongPress; }
+    void SetSweepOnLongPress(bool v) { sweepOnLongPress = v; }
 
     // The content's x scale; setting it scales (z, z, 1) without clamping or callback.
     float CurrentZoom() const;
@@ -155,6 +162,7 @@ private:
     float animTimer = 0, animDuration = ZoomDuration;
     bool powerUpMode = false;
     bool disableTouch = false;
+    bool sweepOnLongPress = false;
 };
 
 } // namespace Cobaltine::Tintwork

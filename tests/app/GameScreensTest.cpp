@@ -30,6 +30,7 @@
 #include "ui/library/ThumbnailCache.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/screens/ScreenManager.h"
+#include "ui/timelapse/TimeLapsePopup.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,36 @@ TEST_F(GameScreensTest, SelectLevelPopupShowsTheButtonsOfTheLevelsState) {
         popup.Hide(true);
         Settle(30);
     }
+}
+
+TEST_F(GameScreensTest, AStartedPictureOffersItsTimeLapseOverTheSelectLevelPopup) {
+    // A new or locked picture has nothing to replay.
+    Game().LevelSelected(Level("locked"));
+    Settle(30);
+    auto& select = Find<SelectLevelPopup>();
+    EXPECT_FALSE(select.timeLapseButton->ActiveSelf());
+    select.Hide(true);
+    Settle(30);
+
+    LevelData& level = Level("t1");
+    Colour(level, false);
+    Game().LevelSelected(level);
+    Settle(30);
+    ASSERT_EQ(PopupManager::Instance()->TopPopupId(), SelectLevelPopup::PopupId);
+    ASSERT_TRUE(select.timeLapseButton->ActiveSelf());
+    select.OnTimeLapseButtonClicked();
+    Settle(5);
+    ASSERT_EQ(PopupManager::Instance()->TopPopupId(), TimeLapsePopup::PopupId);
+    auto& replay = Find<TimeLapsePopup>();
+    EXPECT_EQ(replay.Level(), &level);
+    EXPECT_EQ(replay.Plan().Order(), level.LevelSaveData()->coloredRegions.Values());
+    EXPECT_EQ(replay.Plan().RegionCount(), 1u);
+    // The back key closes the replay; the select-level popup is still there beneath it.
+    EXPECT_TRUE(PopupManager::Instance()->CloseActivePopup());
+    Settle(30);
+    EXPECT_EQ(PopupManager::Instance()->TopPopupId(), SelectLevelPopup::PopupId);
+    select.Hide(true);
+    Settle(30);
 }
 
 TEST_F(GameScreensTest, PopupFrameFitsTheLongerSideAndNeverEnlarges) {

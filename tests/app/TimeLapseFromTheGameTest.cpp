@@ -104,7 +104,7 @@ TEST_F(TimeLapseFromTheGame, TheFinishedPictureReplaysInItsColouringOrderAndSave
     const std::string gifName = files[0].find(".gif") != std::string::npos ? files[0] : files[1];
     const std::string framesName = files[0] == gifName ? files[1] : files[0];
     EXPECT_EQ(gifName.rfind("turtle-timelapse-", 0), 0u) << gifName;
-    EXPECT_EQ(popup.statusText->GetText(), "Saved the frames to ~/Pictures/Tintwork/" + framesName);
+    EXPECT_EQ(popup.statusText->GetText(), "Saved the frames in ~/Pictures/Tintwork as " + framesName);
     std::string error;
     const std::string bytes = Read(folder + "/" + gifName);
     auto gif = TimeLapseTest::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);

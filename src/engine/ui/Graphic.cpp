@@ -38,6 +38,7 @@ const UIMesh& Graphic::Mesh() {
             OnPopulateMesh(mesh);
         builtInputs = MeshInputs(); // what the mesh was built from, growth of an atlas included
         ++meshVersion;
+        ++totalRebuilds;
     }
     return mesh;
 }

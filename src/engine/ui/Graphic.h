@@ -46,6 +46,9 @@ public:
     const UIMesh& Mesh();
     // Increases on every rebuild (renderers cache converted meshes by it).
     uint64_t MeshVersion() const { return meshVersion; }
+    // Meshes rebuilt from scratch by every graphic of the process so far (changes made in place
+    // are not rebuilds), so tests and benchmarks can tell what a change cost. Main thread only.
+    static uint64_t TotalRebuilds() { return totalRebuilds; }
 
     // The rect of this object; nullptr when the object has none (then nothing is drawn or hit).
     RectTransform* GetRectTransform() const;
@@ -80,6 +83,7 @@ private:
     uint64_t builtInputs = 0;   // MeshInputs() when the current mesh was built
     Cobaltine::RectF builtRect; // the rect the current mesh was built for
     UIMesh mesh;
+    static inline uint64_t totalRebuilds = 0;
 };
 
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
+#include "ui/game/ProgressRing.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
 
@@ -34,9 +35,16 @@ Engine::GameObject& ColorListItem::Build(Engine::GameObject& parent) {
     Engine::UIImage& ring = Panel(root, "selected", Theme::Colors::Accent(), 0);
     ring.SetShape(Engine::UIImage::Shape::Circle);
     item.selectedObj = &ring.Object();
+    // Radii in a 150 cell: selection 75, progress ring 65 to 54, swatch 54 (the ring meets it).
+    Engine::GameObject& progress = Engine::UIObject::Create("progress_ring", root);
+    Stretch(progress, {10, 10}, {-10, -10});
+    item.progressRing = &progress.AddComponent<ProgressRing>();
+    item.progressRing->SetRaycastTarget(false);
+    item.progressRing->SetThickness(11);
+    item.progressRing->SetTrackColor(RingTrackColor());
     Engine::UIImage& swatch = Panel(root, "color", RgbaColor::White(), 0);
     swatch.SetShape(Engine::UIImage::Shape::Circle);
-    Stretch(swatch.Object(), {14, 14}, {-14, -14});
+    Stretch(swatch.Object(), {21, 21}, {-21, -21});
     item.colorImage = &swatch;
     item.numberText = &Label(swatch.Object(), "number", "", Theme::TextHeading, Theme::Colors::Ink());
     Engine::UIImage& check = Icon(swatch.Object(), "completed", "check", RgbaColor::White(), {0.5f, 0.5f},
@@ -55,7 +63,26 @@ void ColorListItem::Setup(RgbaColor color, int number) {
     selectedObj->SetActive(false);
     completedObj->SetActive(false);
     coloringpallete->SetActive(true);
+    progressRing->SetColor(RingColor(color));
+    SetProgress(0, 0);
     StopAllRoutines();
+}
+
+RgbaColor ColorListItem::RingColor(RgbaColor color) {
+    const RgbaColor ink = Theme::Colors::Ink();
+    constexpr float toInk = 0.3f;
+    return RgbaColor(color.r + (ink.r - color.r) * toInk, color.g + (ink.g - color.g) * toInk,
+                     color.b + (ink.b - color.b) * toInk, 1);
+}
+
+RgbaColor ColorListItem::RingTrackColor() {
+    return Theme::Colors::SurfaceDim();
+}
+
+void ColorListItem::SetProgress(int coloured, int total) {
+    progressColoured = coloured;
+    progressTotal = total;
+    progressRing->SetFraction(total > 0 ? float(coloured) / float(total) : 1.0f);
 }
 
 void ColorListItem::SetSelected(bool isSelected) {

@@ -12,6 +12,9 @@
 #include "ui/popups/PopupManager.h"
 #include "ui/screens/ScreenManager.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Cobaltine::Tintwork {
 
 using Engine::Input;
@@ -74,8 +77,14 @@ void GameKeyboard::PickColour() {
     const bool previous = Input::GetKeyDown(KeyCode('[')), next = Input::GetKeyDown(KeyCode(']'));
     if (previous == next)
         return;
-    const int selected = palette.SelectedColorIndex();
-    palette.Select(((selected + (next ? 1 : -1)) % count + count) % count);
+    // Along the row as the player sees it (finished colours may have moved to its end or left it).
+    const std::vector<int> row = palette.RowOrder();
+    if (row.empty())
+        return;
+    const auto at = std::find(row.begin(), row.end(), palette.SelectedColorIndex());
+    const int n = int(row.size());
+    const int i = at == row.end() ? (next ? 0 : n - 1) : int(at - row.begin()) + (next ? 1 : -1);
+    palette.Select(row[size_t((i % n + n) % n)]);
 }
 
 } // namespace Cobaltine::Tintwork

@@ -3,7 +3,7 @@
 //   arrow keys   pan the picture, smoothly while held, PanViewsPerSecond of the view per second
 //   + - (=)      zoom in and out around the view's centre by KeyZoomStep, within the zoom limits
 //   1-9, 0       pick palette colour 1 to 9, and 10 (the numbers the swatches show)
-//   [ ]          pick the previous / next colour of the palette row
+//   [ ]          pick the previous / next colour along the palette row as it shows (wrapping)
 //   H            use a hint, as the hint button does (its cost and rules)
 // Escape goes back through the screen manager's back key, as everywhere.
 //

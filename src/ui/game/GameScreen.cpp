@@ -26,6 +26,7 @@
 #include "ui/game/ColorListItem.h"
 #include "ui/game/GameKeyboard.h"
 #include "ui/game/HintButton.h"
+#include "ui/game/TouchColouring.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/screens/ScreenManager.h"
 #include "ui/theme/Theme.h"
@@ -121,6 +122,13 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         list.colorListContainer = &items;
         list.coloringpallete = &bar;
         list.scrollRect = &scroll;
+    });
+    screen.touchColouring = &root.AddConfigured<TouchColouring>([&](TouchColouring& t) {
+        t.pictureArea = screen.pictureArea;
+        t.surface = &surface;
+        t.colorList = screen.colorList;
+        GameScreen* self = &screen;
+        t.colourPixel = [self](int x, int y) { self->OnPixelClicked(x, y); };
     });
 
     Engine::Button& hint =

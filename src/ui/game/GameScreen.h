@@ -33,6 +33,7 @@ namespace Cobaltine::Tintwork {
 class ColorList;
 class GameScreenSharing;
 class PictureArea;
+class TouchColouring;
 
 class GameScreen : public Screen {
 public:
@@ -61,6 +62,7 @@ public:
     Engine::Text* notificationText = nullptr;
     Engine::Button* hintButton = nullptr;
     Engine::Button* doneButton = nullptr;
+    TouchColouring* touchColouring = nullptr; // colouring by a long-press sweep over the picture
     // On the completion layer: replays the finished picture (the "timelapse" popup).
     Engine::Button* timeLapseButton = nullptr;
 

@@ -310,8 +310,13 @@ void TimeLapsePopup::FinishSave() {
     std::string where = NativePlugin::LastSavedPath();
     if (const char* home = std::getenv("HOME"); home && *home && where.rfind(std::string(home) + "/", 0) == 0)
         where = "~" + where.substr(std::strlen(home));
+    // "in FOLDER as NAME": the line breaks between the two, never inside a long path.
+    const size_t slash = where.rfind('/');
     const std::string message =
-        std::string(gif ? GifSavedPrefix : FramesSavedPrefix) + (where.empty() ? "your pictures" : where);
+        where.empty()                ? std::string(gif ? GifSavedPrefix : FramesSavedPrefix) + "your pictures"
+        : slash == std::string::npos ? std::string(gif ? GifSavedPrefix : FramesSavedPrefix) + where
+                                     : std::string(gif ? GifSavedPrefix : FramesSavedPrefix) +
+                                           where.substr(0, slash) + " as " + where.substr(slash + 1);
     LogInfo("[TimeLapsePopup] " + message);
     statusText->SetText(message);
 }

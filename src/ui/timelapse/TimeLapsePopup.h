@@ -33,8 +33,8 @@ class TimeLapseExportWorker;
 class TimeLapsePopup : public Popup {
 public:
     static constexpr const char* PopupId = "timelapse";
-    static constexpr const char* GifSavedPrefix = "Saved the GIF to ";
-    static constexpr const char* FramesSavedPrefix = "Saved the frames to ";
+    static constexpr const char* GifSavedPrefix = "Saved the GIF in ";
+    static constexpr const char* FramesSavedPrefix = "Saved the frames in ";
 
     // --- configuration (set by Build) ---
     Engine::RectTransform* pictureContainer = nullptr;
