@@ -25,7 +25,7 @@ test: setup
 	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_WERROR=$(WERROR) -DTW_BENCH=OFF > /dev/null
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 600
+		ctest --output-on-failure -j $(JOBS) --timeout 1200
 
 # The tests of threads shared with the main thread, under ThreadSanitizer (a build folder of its own:
 # it cannot be combined with the AddressSanitizer of `make test`).

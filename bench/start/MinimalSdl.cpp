@@ -1,9 +1,11 @@
 // The reference of a cold start: the least an SDL program does to present one frame of the same
 // size, the way the game does it. Headless (--headless): the software renderer over an offscreen
 // surface, one clear and one filled rectangle, the pixels read back. In a window: a window and its
-// accelerated renderer (software when none), the same drawing, presented.
+// accelerated renderer (software when none), the same drawing, presented. Two more arguments give
+// another frame size (the memory benchmark's reference): minimal_sdl_start --headless W H.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
@@ -12,7 +14,7 @@ int main(int argc, char** argv) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
-    const int w = 540, h = 960;
+    const int w = argc > 3 ? std::atoi(argv[2]) : 540, h = argc > 3 ? std::atoi(argv[3]) : 960;
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;

@@ -42,6 +42,9 @@ public:
                 if (run.aggregate_name == "median") {
                     s.median = ms;
                     s.repetitions = size_t(run.repetitions);
+                    // Only aggregates reach the reporter when just they are displayed.
+                    for (const auto& [name, counter] : run.counters)
+                        s.medianCounters[name] = counter.value;
                 }
                 continue;
             }
@@ -64,6 +67,8 @@ public:
         const Samples* s = Find(prefix);
         if (!s)
             return -1;
+        if (auto m = s->medianCounters.find(counter); m != s->medianCounters.end())
+            return m->second;
         auto it = s->counters.find(counter);
         return it == s->counters.end() ? -1 : Median(it->second);
     }
@@ -97,6 +102,7 @@ private:
         double median = -1;               // the library's median aggregate, when reported
         size_t repetitions = 0;
         std::map<std::string, std::vector<double>> counters;
+        std::map<std::string, double> medianCounters; // the library's median aggregate of each
     };
     static double ToMilliseconds(benchmark::TimeUnit unit) {
         switch (unit) {

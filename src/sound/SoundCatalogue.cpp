@@ -37,6 +37,18 @@ bool SoundCatalogue::Load(const nlohmann::ordered_json& json) {
     return true;
 }
 
+namespace {
+// Music is long: a WAV of it is streamed from its file while it plays (its header is checked now).
+// Effects are short and must start at once, so they are decoded now.
+std::unique_ptr<Engine::AudioClip> LoadClip(const SoundCatalogue::Entry& e) {
+    const std::string_view path = e.audioClip;
+    const bool wav = path.size() > 4 && path.substr(path.size() - 4) == ".wav";
+    if (e.type == SoundType::Music && wav)
+        return Engine::AudioClip::Stream(path);
+    return Engine::AudioClip::Load(path);
+}
+} // namespace
+
 std::vector<SoundInfo> SoundCatalogue::LoadSoundInfos() const {
     const bool device = Engine::Audio::IsOpen();
     if (!device && !entries.empty())
@@ -52,7 +64,7 @@ std::vector<SoundInfo> SoundCatalogue::LoadSoundInfos() const {
         if (device) {
             if (e.audioClip.empty())
                 LogError(Format("[SoundCatalogue] The sound \"{0}\" has no clip; it is silent", e.id));
-            else if (auto clip = Engine::AudioClip::Load(e.audioClip))
+            else if (auto clip = LoadClip(e))
                 info.audioClip = std::move(clip);
             else
                 LogError(Format("[SoundCatalogue] The sound \"{0}\" is silent", e.id));

@@ -27,8 +27,9 @@ public:
 
     const std::vector<Entry>& Entries() const { return entries; }
 
-    // The catalogue with every clip decoded from the packaged resources, in catalogue order. A
-    // clip that is missing or cannot be decoded is logged once here and its entry stays, silent.
+    // The catalogue with every clip from the packaged resources, in catalogue order: effects
+    // decoded, music in WAV streamed from its file while it plays (only its header is read here).
+    // A clip that is missing or cannot be decoded is logged once here and its entry stays, silent.
     // Without an open audio device nothing is decoded: one warning, and every entry is silent.
     std::vector<SoundInfo> LoadSoundInfos() const;
 

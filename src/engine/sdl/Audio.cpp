@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace Engine {
 
 namespace {
@@ -12,14 +15,21 @@ bool open = false;
 bool dummy = false;
 int frequency = 0;
 int bytesPerFrame = 0;
+PcmFormat deviceFormat;
 // Enough simultaneous sounds for effects that overlap quickly plus the music.
 constexpr int Channels = 32;
+
+// Frames per mixer block. The silent driver's thread sleeps a block or two between callbacks and
+// closing the device waits for that sleep to end, so its block is short: quitting a headless run
+// does not wait tens of milliseconds for a thread that plays to nobody.
+constexpr int DeviceBlock = 1024, SilentBlock = 256;
 
 bool TryOpen(const char* driver) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, driver ? driver : "");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const bool silent = driver && std::string_view(driver) == "dummy";
+    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -27,6 +37,7 @@ bool TryOpen(const char* driver) {
     int ch = 0;
     Mix_QuerySpec(&frequency, &format, &ch);
     bytesPerFrame = int(SDL_AUDIO_BITSIZE(format) / 8) * ch;
+    deviceFormat = {format, ch, frequency};
     Mix_AllocateChannels(Channels);
     return true;
 }
@@ -61,6 +72,10 @@ Audio::~Audio() {
     open = false;
 }
 
+int PcmFormat::FrameBytes() const {
+    return std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+}
+
 bool Audio::IsOpen() {
     return open;
 }
@@ -72,6 +87,9 @@ int Audio::Frequency() {
 }
 int Audio::BytesPerFrame() {
     return bytesPerFrame;
+}
+PcmFormat Audio::DeviceFormat() {
+    return deviceFormat;
 }
 
 void Audio::SetPaused(bool paused) {

@@ -2,9 +2,20 @@
 // The audio device behind every AudioPlayer (SDL2_mixer). Opened by the App: the real device, or
 // SDL's dummy driver for headless runs and on machines without sound, so the game behaves the same
 // everywhere (players keep their own time, see AudioPlayer). Main thread only.
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
+
+// A PCM layout: SDL's audio format code (bits, signedness, float, byte order), channels, frames
+// per second.
+struct PcmFormat {
+    uint16_t format = 0;
+    int channels = 0;
+    int rate = 0;
+    int FrameBytes() const;
+    bool operator==(const PcmFormat&) const = default;
+};
 
 class Audio {
 public:
@@ -20,6 +31,8 @@ public:
     // Output format: frames per second and bytes per frame (all channels).
     static int Frequency();
     static int BytesPerFrame();
+    // The samples the mixer hands to effects and to the device.
+    static PcmFormat DeviceFormat();
     // Pauses or resumes every channel (the app went to the background and back).
     static void SetPaused(bool paused);
 

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 namespace Engine {
 
 AudioClip::AudioClip(Mix_Chunk* c, std::string n, bool owns)
@@ -15,12 +17,49 @@ AudioClip::AudioClip(Mix_Chunk* c, std::string n, bool owns)
         length = double(chunk->alen) / double(Audio::BytesPerFrame()) / double(Audio::Frequency());
 }
 
+AudioClip::AudioClip(std::string n, std::string f, WavHeader header)
+    : name(std::move(n)), length(header.Seconds()), file(std::move(f)), streamHeader(header) {
+    // A few milliseconds: the channel wraps around it many times a second, which costs nothing.
+    const int frames = 4096;
+    carrier.assign(size_t(frames) * size_t(std::max(1, Audio::BytesPerFrame())),
+                   Audio::DeviceFormat().format == AUDIO_U8 ? 0x80 : 0);
+}
+
 AudioClip::~AudioClip() {
+    if (!chunk)
+        return;
     // Mix_FreeChunk halts the channels playing the chunk when the mixer is open and is safe after
     // it closed; a raw buffer we allocated is ours to free.
     Uint8* buffer = ownsBuffer ? chunk->abuf : nullptr;
     Mix_FreeChunk(chunk);
     SDL_free(buffer);
+}
+
+std::unique_ptr<AudioClip> AudioClip::Stream(std::string_view resourcePath) {
+    const std::string path(resourcePath);
+    if (!Audio::IsOpen()) {
+        Cobaltine::LogError("[AudioClip] No audio device is open; cannot load " + path);
+        return nullptr;
+    }
+    auto file = Resources::PathOf(resourcePath);
+    if (!file || !Resources::Exists(resourcePath)) {
+        Cobaltine::LogError("[AudioClip] No such resource: " + path);
+        return nullptr;
+    }
+    std::string error;
+    auto header = WavStream::ReadHeader(*file, error);
+    if (!header) {
+        Cobaltine::LogError("[AudioClip] Cannot stream " + path + ": " + error);
+        return nullptr;
+    }
+    return std::unique_ptr<AudioClip>(new AudioClip(path, *file, *header));
+}
+
+std::unique_ptr<WavStream> AudioClip::OpenStream(double startSeconds, bool loop) const {
+    if (!streamHeader)
+        return nullptr;
+    const auto frame = int64_t(std::max(0.0, startSeconds) * streamHeader->pcm.rate);
+    return WavStream::Open(file, *streamHeader, Audio::DeviceFormat(), frame, loop);
 }
 
 std::unique_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {

@@ -3,14 +3,27 @@
 #include "engine/Scene.h"
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/AudioClip.h"
+#include "engine/sdl/WavStream.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include "common/Log.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine {
+
+namespace {
+// Audio thread, under the mixer's lock: the channel's carrier silence becomes the stream's samples.
+void FillFromStream(int, void* samples, int bytes, void* cursor) {
+    static_cast<WavStream*>(cursor)->Fill(static_cast<uint8_t*>(samples), bytes);
+}
+} // namespace
+
+AudioPlayer::AudioPlayer() = default;
+AudioPlayer::~AudioPlayer() = default;
 
 double AudioPlayer::Now() const {
     return GetScene().Time();
@@ -71,6 +84,11 @@ bool AudioPlayer::IsPlaying() const {
 void AudioPlayer::OnUpdate() {
     if (playing && !channelStarted && Now() >= startAt)
         StartChannel();
+    if (stream && stream->Failed() && !streamFailureReported) {
+        streamFailureReported = true;
+        Cobaltine::LogError("[AudioPlayer] The stream of " + clip->Name() +
+                            " stopped: the file cannot be read to its end");
+    }
     if (playing && !IsPlaying())
         Stop();
 }
@@ -84,6 +102,8 @@ void AudioPlayer::OnDestroy() {
 
 void AudioPlayer::StartChannel() {
     channelStarted = true;
+    if (Audio::IsOpen() && clip && clip->IsStreamed())
+        return StartStream();
     if (!Audio::IsOpen() || !clip || !clip->Chunk())
         return;
     Mix_Chunk* chunk = clip->Chunk();
@@ -101,18 +121,56 @@ void AudioPlayer::StartChannel() {
         Mix_Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
+void AudioPlayer::StartStream() {
+    stream = clip->OpenStream(startOffset, loop);
+    if (!stream) {
+        Cobaltine::LogError("[AudioPlayer] Cannot open the stream of " + clip->Name());
+        return;
+    }
+    streamFailureReported = false;
+    carrierChunk = Mix_QuickLoad_RAW(clip->CarrierSamples(), clip->CarrierBytes());
+    // The effect is registered on a free channel before the carrier starts there, so the first
+    // samples mixed are already the stream's.
+    int free = -1;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int c = 0; c < channels && free < 0; ++c)
+        if (!Mix_Playing(c))
+            free = c;
+    if (carrierChunk && free >= 0 && Mix_RegisterEffect(free, FillFromStream, nullptr, stream.get()) != 0) {
+        channel = Mix_PlayChannel(free, carrierChunk, -1);
+        if (channel < 0)
+            Mix_UnregisterAllEffects(free);
+    }
+    if (channel >= 0) {
+        Mix_Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
+        return;
+    }
+    // No channel: the playback keeps its time, silently.
+    stream.reset();
+    if (carrierChunk) {
+        Mix_FreeChunk(carrierChunk);
+        carrierChunk = nullptr;
+    }
+}
+
 void AudioPlayer::HaltChannel() {
     if (channel >= 0 && Audio::IsOpen()) {
-        Mix_Chunk* ours = offsetChunk ? offsetChunk : (clip ? clip->Chunk() : nullptr);
-        if (Mix_GetChunk(channel) == ours) // the channel may have moved on to another sound
+        Mix_Chunk* ours = offsetChunk    ? offsetChunk
+                          : carrierChunk ? carrierChunk
+                                         : (clip ? clip->Chunk() : nullptr);
+        // The channel may have moved on to another sound (its effects went with ours); halting it
+        // otherwise also removes the stream's effect under the mixer's lock.
+        if (Mix_GetChunk(channel) == ours)
             Mix_HaltChannel(channel);
     }
     channel = -1;
     channelStarted = false;
-    if (offsetChunk) {
-        Mix_FreeChunk(offsetChunk); // a quick-loaded chunk: frees the header, not the samples
-        offsetChunk = nullptr;
-    }
+    stream.reset();
+    for (Mix_Chunk** quick : {&offsetChunk, &carrierChunk})
+        if (*quick) {
+            Mix_FreeChunk(*quick); // a quick-loaded chunk: frees the header, not the samples
+            *quick = nullptr;
+        }
 }
 
 } // namespace Engine
