@@ -4,6 +4,7 @@
 // copying the bytes it produces or reads, measured in the same run; the ratios come from medians.
 #include "engine/Scene.h"
 #include "engine/gfx/Texture.h"
+#include "engine/gfx/UIRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
@@ -57,6 +58,7 @@ struct PictureWorld {
     PictureCreator* creator = nullptr;
     std::unique_ptr<LevelData> level;
     Engine::Texture pattern{8, 8};
+    Engine::UIRenderer renderer; // converts the images as a frame would
     PictureWorld(int regions, int points) {
         auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
         auto& object = Engine::UIObject::Create("picture_creator", canvas.Object());
@@ -66,6 +68,17 @@ struct PictureWorld {
         creator = &object.AddComponent<PictureCreator>();
         creator->Setup(level.get(), &pattern);
         creator->SetSelectedColor(3);
+    }
+    // Converts every image for the screen, as a frame draws them (a rebuilt image converted whole).
+    void DrawOnce() {
+        list.Clear();
+        renderer.AppendSubtree(creator->Object(), list);
+    }
+    Engine::DrawList list;
+    // The conversion the next frame does for the images that changed.
+    void PrepareImages() {
+        for (PictureImage* image : creator->PictureImages())
+            renderer.PrepareGraphic(*image);
     }
     size_t RebuildAll() {
         size_t bytes = 0;
@@ -105,15 +118,17 @@ void BM_CopyPictureMeshBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPictureMeshBytes)->Unit(benchmark::kMillisecond);
 
-// A tap: the region of the selected colour is coloured and painted in place (its vertices appended
-// to the image that holds it, its triangles emptied in the selection image); every image's mesh is
-// then read as the frame would. Regions of the selected colour are tapped in turn; when all are
-// coloured the picture is reset outside the timing.
-// Arguments: regions, points per region (the level stays at 250,000 points).
+// A tap: the region of the selected colour is coloured and painted in place (its triangles written
+// in the image that holds it, emptied in the selection image), and the renderer converts what
+// changed, as the next frame does before copying its vertices into the draw list. Regions of the
+// selected colour are tapped in turn; when all are coloured the picture is reset outside the timing.
+// Arguments: regions, points per region (5000 x 50 and 500 x 500 are the same 250,000-point level;
+// 500 x 50 a level ten times smaller with the same regions, whose constant must be the same).
 void BM_RepaintTappedRegion(benchmark::State& state) {
     const int points = int(state.range(1));
     PictureWorld world(int(state.range(0)), points);
     world.RebuildAll();
+    world.DrawOnce();
     std::vector<int> selected;
     for (const Region& r : world.level->LevelFileData()->regions)
         if (r.colorIndex == 3)
@@ -125,20 +140,25 @@ void BM_RepaintTappedRegion(benchmark::State& state) {
             world.level->LevelSaveData()->coloredRegions.Clear();
             world.creator->SetAllDirty();
             world.RebuildAll();
+            world.DrawOnce();
             next = 0;
             state.ResumeTiming();
         }
         const int region = selected[next++];
         world.level->LevelSaveData()->coloredRegions.Add(region);
         world.creator->NotifyRegionColored(region);
-        for (PictureImage* image : world.creator->PictureImages())
-            benchmark::DoNotOptimize(image->Mesh().vertices.data());
+        world.PrepareImages();
     }
     state.counters["region_vertex_bytes"] = double(size_t(points) * sizeof(Engine::UIVertex));
 }
-BENCHMARK(BM_RepaintTappedRegion)->Args({5000, 50})->Args({500, 500})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintTappedRegion)
+    ->Args({5000, 50})
+    ->Args({500, 500})
+    ->Args({500, 50})
+    ->Unit(benchmark::kMicrosecond);
 
-// The reference: copying one region's vertex bytes once (argument: points).
+// The reference: copying one region's vertex bytes once, the same bytes every time, so they stay in
+// the nearest cache (argument: points).
 void BM_CopyRegionVertexBytes(benchmark::State& state) {
     std::vector<Engine::UIVertex> from(size_t(state.range(0))), to(size_t(state.range(0)));
     for (auto _ : state) {
@@ -148,6 +168,29 @@ void BM_CopyRegionVertexBytes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CopyRegionVertexBytes)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The reference a tap meets in a level: copying one region's vertex bytes from its place in a
+// level-sized buffer to its place in another (the level's data into its mesh), a different region
+// each time as taps go from region to region (arguments: points per region, points of the level).
+void BM_CopyRegionVertexBytesInLevel(benchmark::State& state) {
+    const size_t points = size_t(state.range(0)), levelPoints = size_t(state.range(1));
+    std::vector<Engine::UIVertex> from(levelPoints), to(levelPoints);
+    const size_t slots = levelPoints / points;
+    // Every 12th region, as the taps of one colour of twelve.
+    size_t slot = 0;
+    for (auto _ : state) {
+        slot = (slot + 12) % slots;
+        std::memcpy(to.data() + slot * points, from.data() + slot * points,
+                    points * sizeof(Engine::UIVertex));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyRegionVertexBytesInLevel)
+    ->Args({50, 250000})
+    ->Args({500, 250000})
+    ->Args({50, 25000})
+    ->Unit(benchmark::kMicrosecond);
 
 // Glyphs the size of the game's number label layout (font size 300).
 std::vector<Engine::UIVertex> DigitStream() {
@@ -160,9 +203,9 @@ void BM_RebuildNumberMesh(benchmark::State& state) {
     const auto glyphs = DigitStream();
     ColorNumberSettings settings;
     settings.minSizeToShow = 10;
+    // Kept between builds, as the numbers label keeps it between pinch frames.
     std::vector<Engine::UIVertex> out;
     for (auto _ : state) {
-        out.clear();
         ColorNumberLayout::Build(*level, glyphs, settings, out);
         benchmark::DoNotOptimize(out.data());
     }
@@ -255,17 +298,26 @@ int main(int argc, char** argv) {
                         "BM_RepaintTappedRegion/5000/50", "BM_CopyRegionVertexBytes/50");
     reporter.PrintRatio("tap repaint of a 500-point region / copying its vertex bytes",
                         "BM_RepaintTappedRegion/500/500", "BM_CopyRegionVertexBytes/500");
+    reporter.PrintRatio("tap repaint of a 50-point region / copying its vertex bytes within the level",
+                        "BM_RepaintTappedRegion/5000/50", "BM_CopyRegionVertexBytesInLevel/50/250000");
+    reporter.PrintRatio("tap repaint of a 500-point region / copying its vertex bytes within the level",
+                        "BM_RepaintTappedRegion/500/500", "BM_CopyRegionVertexBytesInLevel/500/250000");
+    reporter.PrintRatio("tap repaint of a 50-point region, level of 250,000 / of 25,000 points",
+                        "BM_RepaintTappedRegion/5000/50", "BM_RepaintTappedRegion/500/50");
     // The repaint's cost per vertex byte, without its constant: the growth from 50 to 500 points
     // against the growth of the copy.
-    {
+    auto growth = [&](const char* what, const std::string& copy50, const std::string& copy500) {
         const double r50 = reporter.MedianMs("BM_RepaintTappedRegion/5000/50");
         const double r500 = reporter.MedianMs("BM_RepaintTappedRegion/500/500");
-        const double c50 = reporter.MedianMs("BM_CopyRegionVertexBytes/50");
-        const double c500 = reporter.MedianMs("BM_CopyRegionVertexBytes/500");
+        const double c50 = reporter.MedianMs(copy50);
+        const double c500 = reporter.MedianMs(copy500);
         if (r50 > 0 && r500 > 0 && c500 > c50)
-            std::printf("tap repaint growth / copy growth (50 -> 500 points): %.2f; constant about %.2f us\n",
-                        (r500 - r50) / (c500 - c50), (r50 - c50 * (r500 - r50) / (c500 - c50)) * 1e3);
-    }
+            std::printf("tap repaint growth / %s growth (50 -> 500 points): %.2f; constant about %.2f us\n",
+                        what, (r500 - r50) / (c500 - c50), (r50 - c50 * (r500 - r50) / (c500 - c50)) * 1e3);
+    };
+    growth("copy", "BM_CopyRegionVertexBytes/50", "BM_CopyRegionVertexBytes/500");
+    growth("in-level copy", "BM_CopyRegionVertexBytesInLevel/50/250000",
+           "BM_CopyRegionVertexBytesInLevel/500/250000");
     reporter.PrintRatio("rebuilding every image after a tap / copying its bytes",
                         "BM_RebuildPictureAfterColouring", "BM_CopyPictureMeshBytes");
     reporter.PrintRatio("number mesh / copying its bytes", "BM_RebuildNumberMesh", "BM_CopyNumberMeshBytes");

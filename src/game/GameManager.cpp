@@ -199,18 +199,8 @@ bool GameManager::IsPixelInRegion(const Region& region, int pixelX, int pixelY) 
         return false;
     // The region's points are relative to the lower corner of its bounds.
     const Vec2 p(px - float(b.minX), py - float(b.minY));
-    const std::vector<Vec2>& points = region.points;
-    const std::vector<int32_t>& tris = region.triangles;
-    auto valid = [&](int32_t i) { return i >= 0 && size_t(i) < points.size(); };
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        // The parser refuses out-of-range entries; a region built elsewhere just loses that triangle.
-        if (!valid(tris[t]) || !valid(tris[t + 1]) || !valid(tris[t + 2]))
-            continue;
-        if (Math::TriangleContainsPoint(p, points[size_t(tris[t])], points[size_t(tris[t + 1])],
-                                        points[size_t(tris[t + 2])]))
-            return true;
-    }
-    return false;
+    // The parser refuses out-of-range entries; a region built elsewhere just loses that triangle.
+    return Math::AnyTriangleContainsPoint(p, region.points, region.triangles);
 }
 
 void GameManager::SendLevelEvent(const char* eventId, LevelData& levelData) {

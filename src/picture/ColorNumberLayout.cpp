@@ -64,8 +64,11 @@ void ColorNumberLayout::AddNumber(const Region& region, const std::vector<Engine
 void ColorNumberLayout::Build(LevelData& level, const std::vector<Engine::UIVertex>& glyphs,
                               const ColorNumberSettings& s, std::vector<Engine::UIVertex>& out) {
     const LevelFileData* file = level.LevelFileData();
-    if (!file)
+    size_t written = 0; // vertices of out that hold this build's numbers
+    if (!file) {
+        out.clear();
         return;
+    }
     // The same arithmetic as AddNumber for every region, with what does not change between regions
     // taken out of the loop: each digit's measured box, and which regions are coloured (one pass
     // over the coloured ids instead of a set lookup per region).
@@ -117,9 +120,13 @@ void ColorNumberLayout::Build(LevelData& level, const std::vector<Engine::UIVert
         const float scale = size / std::max(W + 2 * s.padding, H + 2 * s.padding);
         float left = float(region.numberX) - 0.5f * scale * (W + 2 * s.padding) + scale * s.padding;
         const float numberY = float(region.numberY);
-        const size_t at = out.size();
-        out.resize(at + size_t(count) * 6);
-        Engine::UIVertex* v = out.data() + at;
+        // Written in place into out's room: a buffer kept from the last build is overwritten
+        // without being cleared first, so each byte is written once.
+        const size_t need = written + size_t(count) * 6;
+        if (need > out.size())
+            out.resize(std::max(need, 2 * out.size()));
+        Engine::UIVertex* v = out.data() + written;
+        written = need;
         for (int j = count; j-- > 0;) {
             const size_t d = size_t(digits[j]);
             const float a = scale * inkW[d] * 0.5f;
@@ -135,6 +142,7 @@ void ColorNumberLayout::Build(LevelData& level, const std::vector<Engine::UIVert
             left = cx + a + scale * s.letterSpacing;
         }
     }
+    out.resize(written);
 }
 
 } // namespace Cobaltine::Tintwork

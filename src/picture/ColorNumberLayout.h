@@ -34,7 +34,9 @@ struct ColorNumberLayout {
     // The number of colour index + 1.
     static void AddNumber(const Region& region, const std::vector<Engine::UIVertex>& glyphs,
                           const ColorNumberSettings& settings, std::vector<Engine::UIVertex>& out);
-    // Every uncoloured region with a colour (colour index >= 0) of the level, in region order.
+    // Every uncoloured region with a colour (colour index >= 0) of the level, in region order: out
+    // becomes these numbers. Its earlier contents are overwritten, not cleared first, so a caller
+    // that keeps out from one build to the next (every pinch frame) writes each byte once.
     static void Build(LevelData& level, const std::vector<Engine::UIVertex>& glyphs,
                       const ColorNumberSettings& settings, std::vector<Engine::UIVertex>& out);
 };

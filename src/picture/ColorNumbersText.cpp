@@ -10,7 +10,6 @@ void ColorNumbersText::OnPopulateMesh(Engine::UIMesh& mesh) {
         Text::OnPopulateMesh(mesh); // the plain digits, as laid out
         return;
     }
-    numbers.clear();
     ColorNumberLayout::Build(*levelData, glyphs, settings, numbers);
     MeshFromStream(numbers, mesh);
 }

@@ -41,7 +41,7 @@ protected:
 private:
     LevelData* levelData = nullptr; // observer; none draws the plain digits
     ColorNumberSettings settings;
-    std::vector<Engine::UIVertex> numbers; // reused between rebuilds
+    std::vector<Engine::UIVertex> numbers; // reused between rebuilds: each overwrites the last
 };
 
 } // namespace Cobaltine::Tintwork

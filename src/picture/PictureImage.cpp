@@ -47,10 +47,10 @@ void PictureImage::Clear() {
 void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
     regionFirstVertex.assign(regions.size(), NotInMesh);
     regionFirstIndex.assign(regions.size(), NotInMesh);
+    regionHidden.assign(regions.size(), false);
     if (!levelData || !file)
         return;
     ++buildCount;
-    const auto& colors = file->colors;
     const std::shared_ptr<const LevelSaveData> saveData = progress ? progress : levelData->LevelSaveData();
     const auto& colored = saveData->coloredRegions;
     Engine::RectTransform* rect = GetRectTransform();
@@ -76,24 +76,39 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
         const Region& region = regions[i];
         const bool selected = region.colorIndex >= 0 && region.colorIndex == selectedColorIndex;
         const bool isColored = colored.Contains(regionIndexOffset + int(i));
-        if (displaySelectedRegions != (selected && !isColored))
+        const bool waiting = selected && !isColored;
+        if (displaySelectedRegions && !waiting)
             continue;
-        // Colour indices were checked against the palette when the file was read.
-        const RgbaColor color =
-            isColored && region.colorIndex >= 0 && size_t(region.colorIndex) < colors.size()
-                ? To8Bit(colors[size_t(region.colorIndex)])
-                : white;
-        const bool setUVs = selected && !isColored;
+        // Colour indices were checked against the palette when the file was read. A region the
+        // selection image draws is written here already in the colour a tap gives it, with every
+        // triangle collapsed onto its first vertex: a tap then only writes its triangles.
+        const bool paletteColour = isColored || (waiting && !displaySelectedRegions);
+        const RgbaColor color = paletteColour ? ColorOf(region) : white;
+        const bool setUVs = waiting && displaySelectedRegions;
         const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
         regionFirstVertex[i] = uint32_t(mesh.vertices.size());
         regionFirstIndex[i] = uint32_t(mesh.indices.size());
+        regionHidden[i] = waiting && !displaySelectedRegions;
         for (const Vec2& p : region.points)
             AddVert(mesh, p + corner, color, pivotOffset, setUVs);
-        for (size_t k = 0; k + 2 < region.triangles.size(); k += 3)
-            mesh.AddTriangle(base + uint32_t(region.triangles[k]), base + uint32_t(region.triangles[k + 1]),
-                             base + uint32_t(region.triangles[k + 2]));
+        const size_t indexCount = region.triangles.size() / 3 * 3;
+        if (regionHidden[i]) {
+            mesh.indices.resize(mesh.indices.size() + indexCount, base);
+        } else {
+            for (size_t k = 0; k < indexCount; k += 3)
+                mesh.AddTriangle(base + uint32_t(region.triangles[k]),
+                                 base + uint32_t(region.triangles[k + 1]),
+                                 base + uint32_t(region.triangles[k + 2]));
+        }
         base += uint32_t(region.points.size());
     }
+}
+
+RgbaColor PictureImage::ColorOf(const Region& region) const {
+    const auto& colors = file->colors;
+    return region.colorIndex >= 0 && size_t(region.colorIndex) < colors.size()
+               ? To8Bit(colors[size_t(region.colorIndex)])
+               : RgbaColor::White();
 }
 
 void PictureImage::OnRegionColored(int regionIndex) {
@@ -101,52 +116,37 @@ void PictureImage::OnRegionColored(int regionIndex) {
     if (local < 0 || size_t(local) >= regions.size() || VerticesDirty() || !levelData || !file ||
         regionFirstVertex.size() != regions.size())
         return; // not ours, or a rebuild is due and will see the new colour
-    const Region& region = regions[size_t(local)];
-    const uint32_t first = regionFirstVertex[size_t(local)];
-    const size_t indexCount = region.triangles.size() / 3 * 3;
+    const size_t i = size_t(local);
+    const Region& region = regions[i];
+    const uint32_t first = regionFirstVertex[i];
+    if (first == NotInMesh)
+        return;
+    const uint32_t at = regionFirstIndex[i];
+    const uint32_t indexCount = uint32_t(region.triangles.size() / 3 * 3);
+    const uint32_t pointCount = uint32_t(region.points.size());
     if (displaySelectedRegions) {
-        if (first == NotInMesh)
-            return;
         // Out of the selection: its triangles collapse onto one vertex and cover no pixel.
-        Engine::UIMesh& mesh = EditMeshInPlace();
-        const uint32_t at = regionFirstIndex[size_t(local)];
+        Engine::UIMesh& mesh = EditMeshInPlace({0, 0, at, indexCount});
         std::fill(mesh.indices.begin() + at, mesh.indices.begin() + at + indexCount, first);
-        regionFirstVertex[size_t(local)] = regionFirstIndex[size_t(local)] = NotInMesh;
+        regionFirstVertex[i] = regionFirstIndex[i] = NotInMesh;
         return;
     }
-    const auto& colors = file->colors;
-    const RgbaColor color = region.colorIndex >= 0 && size_t(region.colorIndex) < colors.size()
-                                ? To8Bit(colors[size_t(region.colorIndex)])
-                                : RgbaColor::White();
-    Engine::UIMesh& mesh = EditMeshInPlace();
-    if (first != NotInMesh) {
-        for (size_t k = 0; k < region.points.size(); ++k) {
-            mesh.vertices[first + k].color = color;
-            mesh.vertices[first + k].uv = {0, 0};
-        }
+    if (regionHidden[i]) {
+        // Drawn by the selection image until now: its vertices already have the colour, so only
+        // its triangles are written.
+        Engine::UIMesh& mesh = EditMeshInPlace({0, 0, at, indexCount});
+        uint32_t* idx = mesh.indices.data() + at;
+        for (uint32_t k = 0; k < indexCount; ++k)
+            idx[k] = first + uint32_t(region.triangles[k]);
+        regionHidden[i] = false;
         return;
     }
-    // Left out while it was selected: its polygon goes after the others.
-    Engine::RectTransform* rect = GetRectTransform();
-    const Vec2 pivot = rect ? rect->Pivot() : Vec2{0.5f, 0.5f};
-    const Vec2 size = rect ? rect->Size() : Vec2{};
-    const Vec2 pivotOffset{pivot.x * size.x, pivot.y * size.y};
-    const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
-    // Written in place, as AddVert and AddTriangle would write them.
-    const uint32_t base = uint32_t(mesh.vertices.size());
-    const size_t at = mesh.indices.size();
-    regionFirstVertex[size_t(local)] = base;
-    regionFirstIndex[size_t(local)] = uint32_t(at);
-    mesh.vertices.resize(base + region.points.size());
-    Engine::UIVertex* v = mesh.vertices.data() + base;
-    for (const Vec2& p : region.points) {
-        const Vec2 q = p + corner;
-        *v++ = {Vec3{q.x - pivotOffset.x, q.y - pivotOffset.y, 0}, color, Vec2{0, 0}};
+    const RgbaColor color = ColorOf(region);
+    Engine::UIMesh& mesh = EditMeshInPlace({first, pointCount, 0, 0});
+    for (uint32_t k = 0; k < pointCount; ++k) {
+        mesh.vertices[first + k].color = color;
+        mesh.vertices[first + k].uv = {0, 0};
     }
-    mesh.indices.resize(at + indexCount);
-    uint32_t* idx = mesh.indices.data() + at;
-    for (size_t k = 0; k < indexCount; ++k)
-        idx[k] = base + uint32_t(region.triangles[k]);
 }
 
 void PictureImage::AddBlackBackground(Engine::UIMesh& mesh, Vec2 pivotOffset) const {

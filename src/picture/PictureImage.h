@@ -8,10 +8,12 @@
 // Mesh positions are the image rect's local space: picture pixel (0, 0) lands on the rect's
 // bottom-left corner because the rect is exactly the picture's pixel size (the creator fills it).
 // The mesh is rebuilt only on request (SetVerticesDirty); panning and zooming never rebuild it.
-// A region coloured after the build is painted in place (OnRegionColored): its vertices take the
-// colour, or, when this image left it out as selected, are appended after the others, and the
-// selection image turns its triangles into empty ones. Region polygons of a level do not overlap
-// (the gaps between them are the outlines), so where a region sits in the mesh changes no pixel.
+// An ordinary image holds the vertices of every region of its share, in order; a region the
+// selection image draws (selected, not coloured) has them already in its palette colour, but its
+// triangles collapsed onto one vertex, so it covers no pixel here. A region coloured after the
+// build is painted in place (OnRegionColored): its vertices take the colour, or, when it was
+// waiting in the selection image, its triangles are written; the selection image collapses its
+// triangles. Each paint edits only that region's span of the mesh (renderers convert only it).
 #include "engine/gfx/RawImage.h"
 #include "levels/LevelData.h"
 #include "levels/Region.h"
@@ -58,6 +60,8 @@ private:
     void AddBlackBackground(Engine::UIMesh& mesh, Vec2 pivotOffset) const;
     void AddVert(Engine::UIMesh& mesh, Vec2 point, RgbaColor color, Vec2 pivotOffset, bool setUVs) const;
     Vec2 GetUV(Vec2 point) const;
+    // The region's palette colour as the vertex format stores it (white without one).
+    RgbaColor ColorOf(const Region& region) const;
 
     LevelData* levelData = nullptr;            // observer (its save data: the progress); none draws nothing
     std::shared_ptr<const LevelFileData> file; // shared: regions point into it
@@ -71,6 +75,9 @@ private:
     // mesh, NotInMesh when the image left it out.
     static constexpr uint32_t NotInMesh = UINT32_MAX;
     std::vector<uint32_t> regionFirstVertex, regionFirstIndex;
+    // Per region of the share in an ordinary image: its triangles are collapsed while the
+    // selection image draws it.
+    std::vector<bool> regionHidden;
     int buildCount = 0;
 };
 

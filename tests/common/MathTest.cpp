@@ -99,3 +99,40 @@ TEST(Math, RectangleBoundsAreInclusive) {
     for (const auto& k : cases)
         EXPECT_EQ(Math::RectangleContainsPoint(k.p, 2, 2, 5, 5), k.inside) << k.p.x << "," << k.p.y;
 }
+
+// The whole-list test answers as the triangle test asked of each triangle in turn, skipping
+// triangles that name a point outside the list and a trailing partial triangle.
+TEST(Math, AnyTriangleOfAListAnswersAsEachTriangleInTurn) {
+    const std::vector<Vec2> points{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {8, 0}};
+    struct Case {
+        const char* what;
+        std::vector<int32_t> triangles;
+    } cases[] = {
+        {"a square of two triangles", {0, 1, 2, 2, 3, 0}},
+        {"a bad entry loses its triangle only", {0, 1, 9, 2, 3, 0}},
+        {"a negative entry loses its triangle only", {0, -1, 2, 1, 4, 2}},
+        {"a trailing partial triangle is ignored", {1, 4, 2, 0, 1}},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        for (int y = -1; y <= 5; ++y)
+            for (int x = -1; x <= 9; ++x) {
+                const Vec2 p{float(x) * 0.5f + 0.25f * float(y % 2), float(y)};
+                bool expected = false;
+                for (size_t t = 0; t + 2 < c.triangles.size(); t += 3) {
+                    const int32_t a = c.triangles[t], b = c.triangles[t + 1], d = c.triangles[t + 2];
+                    auto ok = [&](int32_t i) { return i >= 0 && size_t(i) < points.size(); };
+                    if (ok(a) && ok(b) && ok(d) &&
+                        Math::TriangleContainsPoint(p, points[size_t(a)], points[size_t(b)],
+                                                    points[size_t(d)]))
+                        expected = true;
+                }
+                EXPECT_EQ(Math::AnyTriangleContainsPoint(p, points, c.triangles), expected)
+                    << c.what << " at " << p.x << ", " << p.y;
+            }
+    }
+    // Something is inside and something outside, so the table cannot pass by answering one way.
+    EXPECT_TRUE(Math::AnyTriangleContainsPoint({1, 2}, points, std::vector<int32_t>{0, 1, 2, 2, 3, 0}));
+    EXPECT_FALSE(Math::AnyTriangleContainsPoint({2, 2}, points, std::vector<int32_t>{0, 1, 2, 2, 3, 0}))
+        << "on the shared diagonal";
+}

@@ -3,7 +3,9 @@
 // pixels inside, on the edges of and outside the bounds.
 #include "levels/RegionIndex.h"
 #include "GameFixture.h"
+#include "common/Math.h"
 
+#include <cmath>
 #include <random>
 
 using namespace TestSupport;
@@ -133,4 +135,91 @@ TEST_F(IndexedTaps, TheGameManagerAnswersFromTheIndexOfTheFileInPlay) {
     Play("b", std::move(other));
     ASSERT_NE(game->GetRegionAt(3, 3), nullptr);
     EXPECT_EQ(game->GetRegionAt(13, 3), nullptr);
+}
+
+namespace {
+// The colouring rule spelled out on its own: the first region in list order whose inclusive bounds
+// hold the pixel and one of whose triangles (with entries inside its points) holds it strictly,
+// tested triangle by triangle.
+int RuleTriangleByTriangle(const std::vector<Region>& regions, int x, int y) {
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const Region& r = regions[i];
+        const RegionBounds& b = r.bounds;
+        if (!Math::RectangleContainsPoint({float(x), float(y)}, float(b.minX), float(b.minY), float(b.maxX),
+                                          float(b.maxY)))
+            continue;
+        const Vec2 p(float(x) - float(b.minX), float(y) - float(b.minY));
+        auto ok = [&](int32_t k) { return k >= 0 && size_t(k) < r.points.size(); };
+        for (size_t t = 0; t + 2 < r.triangles.size(); t += 3) {
+            const int32_t a = r.triangles[t], c = r.triangles[t + 1], d = r.triangles[t + 2];
+            if (ok(a) && ok(c) && ok(d) &&
+                Math::TriangleContainsPoint(p, r.points[size_t(a)], r.points[size_t(c)], r.points[size_t(d)]))
+                return int(i);
+        }
+    }
+    return -1;
+}
+} // namespace
+
+// A generated large level as the benchmarks use: 40 x 40 cells of 20 pixels, each a fan-triangulated
+// circle of 40 points, some with a bad triangle entry, and a few boxes laid across several cells.
+TEST_F(IndexedTaps, ALargeGeneratedLevelAnswersAsTheRuleTriangleByTriangle) {
+    auto file = std::make_unique<LevelFileData>();
+    file->imageWidth = file->imageHeight = 800;
+    file->colors = {RgbaColor(1, 0, 0, 1), RgbaColor(0, 1, 0, 1)};
+    for (int i = 0; i < 1600; ++i) {
+        Region r;
+        r.id = i;
+        r.colorIndex = i % 2;
+        const int x = (i % 40) * 20, y = (i / 40) * 20;
+        r.bounds = RegionBounds(x, y, x + 19, y + 19);
+        for (int k = 0; k < 40; ++k) {
+            const float a = 6.2831853f * float(k) / 40.0f;
+            r.points.push_back({9.5f + 9 * std::cos(a), 9.5f + 9 * std::sin(a)});
+        }
+        for (int k = 1; k + 1 < 40; ++k)
+            r.triangles.insert(r.triangles.end(), {0, k, k + 1});
+        if (i % 97 == 5)
+            r.triangles[size_t(3 * (i % 30) + 1)] = 40; // names no point: that triangle is lost
+        file->regions.push_back(std::move(r));
+    }
+    for (int j = 0; j < 12; ++j) {
+        const int id = int(file->regions.size());
+        file->regions.push_back(Box(id, j * 97, j * 89, j * 97 + 55, j * 89 + 33));
+    }
+    const std::vector<Region> regions = file->regions;
+    Play("a", std::move(file));
+
+    std::vector<std::pair<int, int>> pixels;
+    for (const Region& r : regions) {
+        const RegionBounds& b = r.bounds;
+        // Corners and edges of the bounds, just outside them, the centre and polygon vertices
+        // (a vertex lies on an edge: outside).
+        for (auto p : {std::pair{b.minX, b.minY},
+                       {b.maxX, b.maxY},
+                       {b.minX, b.maxY},
+                       {b.maxX, b.minY},
+                       {b.minX - 1, b.minY},
+                       {b.maxX + 1, b.maxY},
+                       {(b.minX + b.maxX) / 2, b.minY},
+                       {(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2}})
+            pixels.push_back(p);
+        for (size_t k = 0; k < r.points.size(); k += 10)
+            pixels.push_back(
+                {b.minX + int(std::lround(r.points[k].x)), b.minY + int(std::lround(r.points[k].y))});
+    }
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> coord(-10, 810);
+    for (int t = 0; t < 5000; ++t)
+        pixels.push_back({coord(rng), coord(rng)});
+
+    int hits = 0, misses = 0;
+    for (auto [x, y] : pixels) {
+        const Region* found = game->GetRegionAt(x, y);
+        const int expected = RuleTriangleByTriangle(regions, x, y);
+        ASSERT_EQ(found ? found->id : -1, expected) << "pixel (" << x << ", " << y << ")";
+        (expected >= 0 ? hits : misses) += 1;
+    }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
 }

@@ -158,11 +158,19 @@ TEST(ColorNumberLayout, BuildIsAddNumberForEveryUncolouredRegion) {
         for (const Region& r : level->LevelFileData()->regions)
             if (r.colorIndex >= 0 && !level->LevelSaveData()->coloredRegions.Contains(r.id))
                 ColorNumberLayout::AddNumber(r, glyphs, c.settings, expected);
-        ASSERT_EQ(built.size(), expected.size()) << "min size " << c.settings.minSizeToShow;
-        for (size_t i = 0; i < built.size(); ++i) {
-            ASSERT_EQ(built[i].position, expected[i].position) << i;
-            ASSERT_EQ(built[i].uv, expected[i].uv) << i;
-            ASSERT_EQ(built[i].color, expected[i].color) << i;
+        // A buffer kept from an earlier build, longer or shorter, is overwritten to the same.
+        std::vector<UIVertex> longer(expected.size() * 2 + 7,
+                                     UIVertex{{-5, -5, 0}, RgbaColor::Black(), {0.5f, 0.5f}});
+        std::vector<UIVertex> shorter(1, longer[0]);
+        ColorNumberLayout::Build(*level, glyphs, c.settings, longer);
+        ColorNumberLayout::Build(*level, glyphs, c.settings, shorter);
+        for (const auto* out : {&built, &longer, &shorter}) {
+            ASSERT_EQ(out->size(), expected.size()) << "min size " << c.settings.minSizeToShow;
+            for (size_t i = 0; i < out->size(); ++i) {
+                ASSERT_EQ((*out)[i].position, expected[i].position) << i;
+                ASSERT_EQ((*out)[i].uv, expected[i].uv) << i;
+                ASSERT_EQ((*out)[i].color, expected[i].color) << i;
+            }
         }
         EXPECT_FALSE(built.empty() && c.settings.minSizeToShow < 100) << "the case must draw numbers";
     }

@@ -5,7 +5,9 @@
 
 #include "PictureFixture.h"
 #include "engine/Scene.h"
+#include "engine/gfx/DrawList.h"
 #include "engine/gfx/Texture.h"
+#include "engine/gfx/UIRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
@@ -130,4 +132,40 @@ TEST_F(Repaint, AnImageDueForARebuildIsNotPaintedAndTheRebuildShowsTheRegion) {
     EXPECT_EQ(first.BuildCount(), builds + 1);
     creator->SetAllDirty();
     EXPECT_EQ(drawn, Drawn(first.Mesh()));
+}
+
+// What the next frame converts after a tap: nothing for a region that waited in the selection image
+// (its vertices are in place already; only triangles changed), the region's own vertices for one
+// recoloured in place; never a whole image. The frame is what a renderer that converts everything
+// afresh draws.
+TEST_F(Repaint, TheFrameAfterATapConvertsOnlyTheRegionsVertices) {
+    auto frame = [&](Engine::UIRenderer& r) {
+        Engine::DrawList list;
+        r.AppendSubtree(creator->Object(), list);
+        std::vector<float> flat;
+        for (const Engine::DrawVertex& v : list.Vertices())
+            flat.insert(flat.end(), {v.position.x, v.position.y, float(v.color.r), float(v.color.g),
+                                     float(v.color.b), float(v.color.a), v.uv.x, v.uv.y});
+        return std::make_pair(flat, list.Indices());
+    };
+    Engine::UIRenderer cached;
+    frame(cached);
+    struct Case {
+        const char* what;
+        int region;
+        size_t converted;
+    } cases[] = {
+        {"a selected region", 4, 0},
+        {"a selected region of the second image", 19, 0},
+        {"a region of another colour", 5, 4000},
+    };
+    for (const Case& c : cases) {
+        level->LevelSaveData()->coloredRegions.Add(c.region);
+        creator->NotifyRegionColored(c.region);
+        cached.ResetStats();
+        const auto painted = frame(cached);
+        EXPECT_EQ(cached.VerticesConverted(), c.converted) << c.what;
+        Engine::UIRenderer fresh;
+        EXPECT_EQ(painted, frame(fresh)) << c.what;
+    }
 }

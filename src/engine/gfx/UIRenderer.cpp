@@ -44,6 +44,18 @@ PixelRect ToPixels(const RectF& r) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Converts vertices [from, to) of mesh, mapped by t and coloured by colourOf(vertex), into verts.
+template <class ColourOf>
+void ConvertVertices(const UIMesh& mesh, const Affine2D& t, ColourOf colourOf, size_t from, size_t to,
+                     DrawVertex* verts) {
+    for (size_t i = from; i < to; ++i) {
+        const UIVertex& v = mesh.vertices[i];
+        verts[i].position = t.Apply(Vec2(v.position.x, v.position.y));
+        verts[i].color = colourOf(v);
+        verts[i].uv = v.uv;
+    }
+}
+
 // Converts mesh mapped by m, coloured by colourOf(vertex), offset in local space first, into out;
 // indices relative to the first vertex, triangles with an index outside the mesh dropped (a bad
 // index from a mesh builder is not drawn).
@@ -52,13 +64,7 @@ void Convert(const UIMesh& mesh, const Affine2D& m, Vec2 offset, ColourOf colour
              std::vector<DrawVertex>& verts, std::vector<uint32_t>& indices) {
     const size_t n = mesh.vertices.size();
     verts.resize(n);
-    const Affine2D t = m * Affine2D::Translation(offset);
-    for (size_t i = 0; i < n; ++i) {
-        const UIVertex& v = mesh.vertices[i];
-        verts[i].position = t.Apply(Vec2(v.position.x, v.position.y));
-        verts[i].color = colourOf(v);
-        verts[i].uv = v.uv;
-    }
+    ConvertVertices(mesh, m * Affine2D::Translation(offset), colourOf, 0, n, verts.data());
     const uint32_t count = uint32_t(n);
     indices.clear();
     indices.reserve(mesh.indices.size());
@@ -67,6 +73,14 @@ void Convert(const UIMesh& mesh, const Affine2D& m, Vec2 offset, ColourOf colour
         if (a < count && b < count && c < count)
             indices.insert(indices.end(), {a, b, c});
     }
+}
+
+// Calls f with the colour conversion of a graphic drawn with tint.
+template <class F> void WithColourOf(const RgbaColor& tint, F f) {
+    if (tint == RgbaColor::White())
+        f([](const UIVertex& v) { return ToBytes(v.color); });
+    else
+        f([&](const UIVertex& v) { return Multiply(v.color, tint); });
 }
 
 void Append(DrawList& list, const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& indices) {
@@ -106,25 +120,124 @@ void UIRenderer::AppendSubtree(const GameObject& root, DrawList& list) {
     AppendEntries(list);
 }
 
+void UIRenderer::PrepareGraphic(Graphic& g) {
+    const auto it = cache.find(&g);
+    if (it == cache.end())
+        return;
+    Converted& c = it->second;
+    if (c.meshVersion == g.MeshVersion() && !g.VerticesDirty())
+        return;
+    const UIMesh& mesh = g.Mesh();
+    if (c.meshVersion == g.MeshVersion())
+        return;
+    if (c.buildVersion != g.MeshBuildVersion() || !ConvertEdits(c, g, mesh))
+        ConvertWhole(c, mesh);
+    c.meshVersion = g.MeshVersion();
+    c.buildVersion = g.MeshBuildVersion();
+}
+
+UIRenderer::Converted* UIRenderer::Prepare(const Canvas::DrawEntry& e, const UIMesh*& meshOut, Affine2D& m) {
+    Graphic* g = e.graphic;
+    if (e.tint.a <= 0)
+        return nullptr; // fully faded: nothing to see
+    if (e.clipped && ToPixels(e.clipRect).Empty())
+        return nullptr;
+    const RectTransform* rt = g->GetRectTransform();
+    if (!rt)
+        return nullptr;
+    const UIMesh& mesh = g->Mesh();
+    if (mesh.Empty())
+        return nullptr;
+    meshOut = &mesh;
+    m = rt->LocalToScreenMatrix();
+    Converted& c = cache[g];
+    const uint64_t serial = rt->PlacementSerial();
+    const bool samePlace = c.placementSerial == serial && c.tint == e.tint && c.matrix == m;
+    if (!samePlace || c.meshVersion != g->MeshVersion()) {
+        c.placementSerial = serial;
+        c.tint = e.tint;
+        c.matrix = m;
+        if (!samePlace || c.buildVersion != g->MeshBuildVersion() || !ConvertEdits(c, *g, mesh))
+            ConvertWhole(c, mesh);
+        c.meshVersion = g->MeshVersion();
+        c.buildVersion = g->MeshBuildVersion();
+    }
+    c.lastPass = pass;
+    return &c;
+}
+
+void UIRenderer::ConvertWhole(Converted& c, const UIMesh& mesh) {
+    const size_t n = mesh.vertices.size();
+    c.indexCount = mesh.indices.size();
+    c.indicesExact = c.indexCount % 3 == 0 &&
+                     std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; });
+    if (c.indicesExact) {
+        std::vector<uint32_t>().swap(c.indices); // the mesh's own are drawn
+        c.vertices.resize(n);
+        WithColourOf(c.tint, [&](auto colourOf) {
+            ConvertVertices(mesh, c.matrix, colourOf, 0, n, c.vertices.data());
+        });
+    } else {
+        WithColourOf(c.tint, [&](auto colourOf) {
+            Convert(mesh, c.matrix, Vec2(0, 0), colourOf, c.vertices, c.indices);
+        });
+    }
+    verticesConverted += n;
+    c.visibleVertices = size_t(std::count_if(c.vertices.begin(), c.vertices.end(),
+                                             [](const DrawVertex& v) { return v.color.a != 0; }));
+}
+
+bool UIRenderer::ConvertEdits(Converted& c, const Graphic& g, const UIMesh& mesh) {
+    const size_t oldVertices = c.vertices.size(), oldIndices = c.indexCount;
+    const size_t n = mesh.vertices.size(), indexCount = mesh.indices.size();
+    if (!c.indicesExact || n < oldVertices || indexCount < oldIndices || indexCount % 3 != 0 ||
+        !g.MeshEditsSince(c.meshVersion, edits))
+        return false;
+    // Every index the edits wrote (and every appended one) must name a vertex, or the whole
+    // conversion would drop its triangle and the mesh's indices could not be drawn as they are.
+    auto valid = [&](size_t from, size_t to) {
+        uint32_t highest = 0; // a reduction without an early exit, so it runs vectorised
+        for (size_t i = from; i < to; ++i)
+            highest = std::max(highest, mesh.indices[i]);
+        return from >= to || highest < n;
+    };
+    for (const MeshSpan& s : edits)
+        if (!valid(s.firstIndex, std::min<size_t>(size_t(s.firstIndex) + s.indexCount, oldIndices)))
+            return false;
+    if (!valid(oldIndices, indexCount))
+        return false;
+    c.indexCount = indexCount;
+
+    c.vertices.resize(n);
+    WithColourOf(c.tint, [&](auto colourOf) {
+        auto convert = [&](size_t from, size_t to) {
+            for (size_t i = from; i < std::min(to, oldVertices); ++i)
+                c.visibleVertices -= c.vertices[i].color.a != 0;
+            ConvertVertices(mesh, c.matrix, colourOf, from, to, c.vertices.data());
+            verticesConverted += to > from ? to - from : 0;
+            for (size_t i = from; i < to; ++i)
+                c.visibleVertices += c.vertices[i].color.a != 0;
+        };
+        for (const MeshSpan& s : edits)
+            if (s.firstVertex < oldVertices)
+                convert(s.firstVertex, std::min<size_t>(size_t(s.firstVertex) + s.vertexCount, oldVertices));
+        convert(oldVertices, n);
+    });
+    return true;
+}
+
 void UIRenderer::AppendEntries(DrawList& list) {
     ++pass;
     for (const Canvas::DrawEntry& e : entries) {
+        const UIMesh* mesh = nullptr;
+        Affine2D m;
+        Converted* c = Prepare(e, mesh, m);
+        if (!c)
+            continue;
         Graphic* g = e.graphic;
-        if (e.tint.a <= 0)
-            continue; // fully faded: nothing to see
         PixelRect clip;
-        if (e.clipped) {
+        if (e.clipped)
             clip = ToPixels(e.clipRect);
-            if (clip.Empty())
-                continue;
-        }
-        const RectTransform* rt = g->GetRectTransform();
-        if (!rt)
-            continue;
-        const UIMesh& mesh = g->Mesh();
-        if (mesh.Empty())
-            continue;
-        const Affine2D m = rt->LocalToScreenMatrix();
         list.SetState(g->MainTexture(), e.clipped ? &clip : nullptr);
         if (const Outline* o = g->Object().GetComponent<Outline>(); o && o->Enabled()) {
             const Vec2 d = o->EffectDistance();
@@ -136,34 +249,13 @@ void UIRenderer::AppendEntries(DrawList& list) {
                 return Rgba8{ToByte(oc.r), ToByte(oc.g), ToByte(oc.b), ToByte(a)};
             };
             for (Vec2 off : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)}) {
-                Convert(mesh, m, off, colourOf, outlineVertices, outlineIndices);
+                Convert(*mesh, m, off, colourOf, outlineVertices, outlineIndices);
                 Append(list, outlineVertices, outlineIndices);
             }
         }
-        Converted& c = cache[g];
-        const uint64_t serial = rt->PlacementSerial();
-        if (c.placementSerial != serial || c.meshVersion != g->MeshVersion() || !(c.tint == e.tint) ||
-            !(c.matrix == m)) {
-            const RgbaColor tint = e.tint;
-            if (tint == RgbaColor::White())
-                Convert(
-                    mesh, m, Vec2(0, 0), [](const UIVertex& v) { return ToBytes(v.color); }, c.vertices,
-                    c.indices);
-            else
-                Convert(
-                    mesh, m, Vec2(0, 0), [&](const UIVertex& v) { return Multiply(v.color, tint); },
-                    c.vertices, c.indices);
-            c.invisible = std::all_of(c.vertices.begin(), c.vertices.end(),
-                                      [](const DrawVertex& v) { return v.color.a == 0; });
-            c.placementSerial = serial;
-            c.meshVersion = g->MeshVersion();
-            c.tint = e.tint;
-            c.matrix = m;
-        }
-        c.lastPass = pass;
-        if (c.invisible)
+        if (c->visibleVertices == 0)
             continue; // every vertex fully transparent: colours multiply texels, nothing shows
-        Append(list, c.vertices, c.indices);
+        Append(list, c->vertices, c->indicesExact ? mesh->indices : c->indices);
         ++graphicsDrawn;
     }
     if (pass % PruneInterval == 0)

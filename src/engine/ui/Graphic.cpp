@@ -37,16 +37,35 @@ const UIMesh& Graphic::Mesh() {
         if (rt)
             OnPopulateMesh(mesh);
         builtInputs = MeshInputs(); // what the mesh was built from, growth of an atlas included
-        ++meshVersion;
+        buildVersion = editLogFloor = ++meshVersion;
+        editLog.clear();
         ++totalRebuilds;
     }
     return mesh;
 }
 
-UIMesh& Graphic::EditMeshInPlace() {
+UIMesh& Graphic::EditMeshInPlace(const MeshSpan& changed) {
     Mesh();
     ++meshVersion;
+    if (editLog.size() == 2 * MaxLoggedEdits) {
+        // Forget the older half at once, so logging stays constant time per edit.
+        editLogFloor = editLog[MaxLoggedEdits - 1].version;
+        editLog.erase(editLog.begin(), editLog.begin() + MaxLoggedEdits);
+    }
+    editLog.push_back({meshVersion, changed});
     return mesh;
+}
+
+bool Graphic::MeshEditsSince(uint64_t since, std::vector<MeshSpan>& out) const {
+    out.clear();
+    if (since < editLogFloor || since > meshVersion)
+        return false;
+    // Versions in the log increase by one per entry, so the first entry after `since` is found
+    // by subtraction.
+    const size_t first = editLog.empty() ? 0 : size_t(since + 1 - editLog.front().version);
+    for (size_t i = first; i < editLog.size(); ++i)
+        out.push_back(editLog[i].span);
+    return true;
 }
 
 void Graphic::OnPopulateMesh(UIMesh& m) {

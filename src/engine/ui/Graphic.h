@@ -15,8 +15,17 @@
 #include "engine/ui/UIMesh.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Engine {
+
+// The part of a mesh one in-place edit changed: vertices [firstVertex, firstVertex + vertexCount)
+// and indices [firstIndex, firstIndex + indexCount). Vertices and indices appended by the edit need
+// not be listed: whatever lies past the mesh's earlier end counts as changed.
+struct MeshSpan {
+    uint32_t firstVertex = 0, vertexCount = 0;
+    uint32_t firstIndex = 0, indexCount = 0;
+};
 
 class Camera;
 class RectTransform;
@@ -44,8 +53,16 @@ public:
     bool VerticesDirty() const { return verticesDirty || MeshInputs() != builtInputs; }
     // The local-space mesh, rebuilt first if dirty or the rect's size changed.
     const UIMesh& Mesh();
-    // Increases on every rebuild (renderers cache converted meshes by it).
+    // Increases on every rebuild and every in-place edit (renderers cache converted meshes by it).
     uint64_t MeshVersion() const { return meshVersion; }
+    // The MeshVersion() of the last rebuild: versions after it, up to MeshVersion(), are edits.
+    uint64_t MeshBuildVersion() const { return buildVersion; }
+    // The spans changed by the in-place edits after `since` (a MeshVersion() of the same build),
+    // oldest first, so a renderer can convert only them; false when the edits after `since` are not
+    // all known (another build, an edit without a span, or more edits than the log keeps).
+    bool MeshEditsSince(uint64_t since, std::vector<MeshSpan>& out) const;
+    // At least this many of the latest edits are remembered for MeshEditsSince.
+    static constexpr size_t MaxLoggedEdits = 256;
     // Meshes rebuilt from scratch by every graphic of the process so far (changes made in place
     // are not rebuilds), so tests and benchmarks can tell what a change cost. Main thread only.
     static uint64_t TotalRebuilds() { return totalRebuilds; }
@@ -65,10 +82,11 @@ protected:
     // Color() with uvs 0..1.
     virtual void OnPopulateMesh(UIMesh& mesh);
     // The built mesh for a change made in place instead of a rebuild (a few vertices of a large
-    // mesh): the mesh is first brought up to date (rebuilt if dirty), and its version moves on, so
-    // renderers convert it again. Change values only; the caller keeps the mesh what a rebuild
-    // from the same inputs would draw.
-    UIMesh& EditMeshInPlace();
+    // mesh): the mesh is first brought up to date (rebuilt if dirty), and its version moves on.
+    // The caller changes only what `changed` lists and may append vertices and indices (never
+    // remove any), so renderers convert that much again, not the whole mesh; it keeps the mesh
+    // what a rebuild from the same inputs would draw.
+    UIMesh& EditMeshInPlace(const MeshSpan& changed);
     // A number that changes whenever something outside the graphic that its mesh depends on
     // changes (the mesh is rebuilt then). The default depends on nothing outside.
     virtual uint64_t MeshInputs() const { return 0; }
@@ -80,6 +98,15 @@ private:
     Texture* texture = nullptr;
     bool verticesDirty = true;
     uint64_t meshVersion = 0;
+    uint64_t buildVersion = 0;
+    // The in-place edits after version editLogFloor, each with the version it made; cleared by a
+    // rebuild. Invariant: every edit after editLogFloor is in the log.
+    struct LoggedEdit {
+        uint64_t version;
+        MeshSpan span;
+    };
+    std::vector<LoggedEdit> editLog;
+    uint64_t editLogFloor = 0;
     uint64_t builtInputs = 0;   // MeshInputs() when the current mesh was built
     Cobaltine::RectF builtRect; // the rect the current mesh was built for
     UIMesh mesh;

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <tuple>
+
 using namespace Engine;
 using Cobaltine::RgbaColor;
 using Cobaltine::Vec2;
@@ -143,4 +147,124 @@ TEST_F(Renderer, ReusedVerticesFollowEveryChangeOfColourPlacementTintAndObject) 
     GameObject& o2 = Box(canvas->Object(), {20, 10}, {10, 10});
     o2.AddComponent<UIImage>().SetColor(RgbaColor(0, 1, 0, 1));
     EXPECT_EQ(first().color, (Rgba8{0, 255, 0, 255}));
+}
+
+namespace {
+// A row of unit quads whose mesh the tests edit in place, span by span.
+struct EditableQuads : Graphic {
+    int quads = 50;
+    void OnPopulateMesh(UIMesh& m) override {
+        for (int q = 0; q < quads; ++q) {
+            const float x = float(q);
+            const RgbaColor c = Color();
+            m.AddQuad({{x, 0, 0}, c, {0, 0}}, {{x, 1, 0}, c, {0, 1}}, {{x + 1, 1, 0}, c, {1, 1}},
+                      {{x + 1, 0, 0}, c, {1, 0}});
+        }
+    }
+    UIMesh& Edit(const MeshSpan& s) { return EditMeshInPlace(s); }
+};
+
+// A frame as plain data, to compare two renderers' output.
+struct Frame {
+    std::vector<std::tuple<float, float, uint8_t, uint8_t, uint8_t, uint8_t, float, float>> vertices;
+    std::vector<uint32_t> indices;
+    bool operator==(const Frame&) const = default;
+};
+Frame FrameOf(UIRenderer& r, const Scene& scene) {
+    DrawList list;
+    r.AppendScene(scene, list);
+    Frame f;
+    for (const DrawVertex& v : list.Vertices())
+        f.vertices.emplace_back(v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a,
+                                v.uv.x, v.uv.y);
+    f.indices = list.Indices();
+    return f;
+}
+} // namespace
+
+TEST_F(Renderer, AnEditedMeshConvertsOnlyItsEditedSpansAndDrawsWhatAFreshConversionDraws) {
+    GameObject& o = Box(canvas->Object(), {10, 10}, {50, 1});
+    auto& quads = o.AddComponent<EditableQuads>();
+    quads.SetTint(RgbaColor(1, 1, 1, 0.5f)); // converted colours depend on the tint too
+    UIRenderer cached;
+    FrameOf(cached, scene);
+    const size_t all = quads.Mesh().vertices.size();
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        size_t converted; // vertices the cached renderer converts for the next frame
+    } cases[] = {
+        {"the colour of one quad",
+         [&] {
+             UIMesh& m = quads.Edit({8, 4, 0, 0});
+             for (uint32_t i = 8; i < 12; ++i)
+                 m.vertices[i].color = RgbaColor(1, 0, 0, 1);
+         },
+         4},
+        {"one quad's triangles collapsed",
+         [&] {
+             UIMesh& m = quads.Edit({0, 0, 12, 6});
+             std::fill(m.indices.begin() + 12, m.indices.begin() + 18, 8u);
+         },
+         0},
+        {"two edits before one frame",
+         [&] {
+             quads.Edit({20, 4, 0, 0}).vertices[21].position.y = 3;
+             quads.Edit({0, 0, 30, 3}).indices[30] = 40;
+         },
+         4},
+        {"a quad appended",
+         [&] {
+             UIMesh& m = quads.Edit({});
+             m.AddQuad({{60, 0, 0}, RgbaColor::White(), {}}, {{60, 1, 0}, RgbaColor::White(), {}},
+                       {{61, 1, 0}, RgbaColor::White(), {}}, {{61, 0, 0}, RgbaColor::White(), {}});
+         },
+         4},
+        {"every vertex made transparent",
+         [&] {
+             const auto count = uint32_t(quads.Mesh().vertices.size());
+             UIMesh& m = quads.Edit({0, count, 0, 0});
+             for (UIVertex& v : m.vertices)
+                 v.color.a = 0;
+         },
+         all + 4},
+        {"visible again",
+         [&] {
+             quads.Edit({16, 4, 0, 0}).vertices[17].color.a = 1;
+         },
+         4},
+        {"an index past the vertices: the whole mesh again, the bad triangle dropped",
+         [&] {
+             quads.Edit({0, 0, 0, 3}).indices[1] = 5000;
+         },
+         all + 4},
+    };
+    for (const Case& c : cases) {
+        c.edit();
+        cached.ResetStats();
+        const Frame frame = FrameOf(cached, scene);
+        EXPECT_EQ(cached.VerticesConverted(), c.converted) << c.what;
+        UIRenderer fresh;
+        EXPECT_EQ(frame, FrameOf(fresh, scene)) << c.what;
+        cached.ResetStats();
+        FrameOf(cached, scene);
+        EXPECT_EQ(cached.VerticesConverted(), 0u) << c.what << ": a still frame converts nothing";
+    }
+}
+
+TEST_F(Renderer, APreparedEditIsNotConvertedAgainByTheFrame) {
+    GameObject& o = Box(canvas->Object(), {10, 10}, {50, 1});
+    auto& quads = o.AddComponent<EditableQuads>();
+    UIRenderer r;
+    r.PrepareGraphic(quads); // never drawn: nothing to bring up to date
+    EXPECT_EQ(r.VerticesConverted(), 0u);
+    FrameOf(r, scene);
+    quads.Edit({4, 4, 0, 0}).vertices[5].color = RgbaColor(0, 0, 1, 1);
+    r.ResetStats();
+    r.PrepareGraphic(quads);
+    EXPECT_EQ(r.VerticesConverted(), 4u);
+    const Frame frame = FrameOf(r, scene);
+    EXPECT_EQ(r.VerticesConverted(), 4u);
+    UIRenderer fresh;
+    EXPECT_EQ(frame, FrameOf(fresh, scene));
 }

@@ -63,3 +63,78 @@ TEST(Graphic, RaycastRespectsACustomShape) {
     EXPECT_FALSE(c.Raycast({545, 1045}, nullptr)); // inside the rect, outside the circle
     EXPECT_FALSE(c.Raycast({560, 1000}, nullptr));
 }
+
+namespace {
+// A mesh of `quads` unit quads in a row that tests edit in place.
+struct EditableQuads : Graphic {
+    int quads = 3;
+    void OnPopulateMesh(UIMesh& m) override {
+        for (int q = 0; q < quads; ++q) {
+            const float x = float(q);
+            m.AddQuad({Vec3(x, 0, 0), Color(), {}}, {Vec3(x, 1, 0), Color(), {}},
+                      {Vec3(x + 1, 1, 0), Color(), {}}, {Vec3(x + 1, 0, 0), Color(), {}});
+        }
+    }
+    UIMesh& Edit(const MeshSpan& s) { return EditMeshInPlace(s); }
+};
+bool SameSpans(const std::vector<MeshSpan>& a, const std::vector<MeshSpan>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].firstVertex != b[i].firstVertex || a[i].vertexCount != b[i].vertexCount ||
+            a[i].firstIndex != b[i].firstIndex || a[i].indexCount != b[i].indexCount)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(Graphic, InPlaceEditsAreListedSinceAVersionOfTheSameBuild) {
+    UIScene ui;
+    auto& g = ui.Box(ui.Root(), "quads", {10, 10}).AddComponent<EditableQuads>();
+    g.Mesh();
+    const uint64_t built = g.MeshVersion();
+    EXPECT_EQ(g.MeshBuildVersion(), built);
+    std::vector<MeshSpan> spans;
+    ASSERT_TRUE(g.MeshEditsSince(built, spans));
+    EXPECT_TRUE(spans.empty());
+
+    const MeshSpan a{4, 4, 0, 0}, b{0, 0, 6, 6}, c{8, 4, 12, 6};
+    g.Edit(a).vertices[4].color = RgbaColor::Black();
+    const uint64_t afterA = g.MeshVersion();
+    g.Edit(b);
+    g.Edit(c);
+    EXPECT_EQ(g.MeshVersion(), built + 3);
+    EXPECT_EQ(g.MeshBuildVersion(), built) << "an edit is not a build";
+    EXPECT_EQ(g.Mesh().vertices[4].color, RgbaColor::Black()) << "reading the mesh keeps the edit";
+    ASSERT_TRUE(g.MeshEditsSince(built, spans));
+    EXPECT_TRUE(SameSpans(spans, {a, b, c}));
+    ASSERT_TRUE(g.MeshEditsSince(afterA, spans));
+    EXPECT_TRUE(SameSpans(spans, {b, c}));
+    EXPECT_FALSE(g.MeshEditsSince(g.MeshVersion() + 1, spans)) << "a version not reached yet";
+
+    // A rebuild starts over: the edits of the old build are not a way to reach the new one.
+    g.SetVerticesDirty();
+    g.Mesh();
+    EXPECT_EQ(g.MeshBuildVersion(), g.MeshVersion());
+    EXPECT_FALSE(g.MeshEditsSince(afterA, spans));
+    EXPECT_FALSE(g.MeshEditsSince(built, spans));
+    ASSERT_TRUE(g.MeshEditsSince(g.MeshVersion(), spans));
+    EXPECT_TRUE(spans.empty());
+}
+
+TEST(Graphic, TheEditLogForgetsOnlyItsOldestEdits) {
+    UIScene ui;
+    auto& g = ui.Box(ui.Root(), "quads", {10, 10}).AddComponent<EditableQuads>();
+    g.Mesh();
+    const uint64_t built = g.MeshVersion();
+    const size_t edits = 3 * Graphic::MaxLoggedEdits;
+    for (size_t i = 0; i < edits; ++i)
+        g.Edit({uint32_t(i % 12), 1, 0, 0});
+    std::vector<MeshSpan> spans;
+    EXPECT_FALSE(g.MeshEditsSince(built, spans)) << "the first edits are forgotten";
+    // The latest MaxLoggedEdits edits are always known, in order.
+    ASSERT_TRUE(g.MeshEditsSince(g.MeshVersion() - Graphic::MaxLoggedEdits, spans));
+    ASSERT_EQ(spans.size(), Graphic::MaxLoggedEdits);
+    for (size_t k = 0; k < spans.size(); ++k)
+        EXPECT_EQ(spans[k].firstVertex, uint32_t((edits - Graphic::MaxLoggedEdits + k) % 12)) << k;
+}
