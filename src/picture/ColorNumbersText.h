@@ -31,6 +31,9 @@ public:
     void SetPadding(float v) { settings.padding = v; }
     float MinSizeToShow() const { return settings.minSizeToShow; }
     void SetMinSizeToShow(float v) { settings.minSizeToShow = v; }
+    // Drawn size over clamped size (the player's number size); 1 draws the configured sizes.
+    float SizeScale() const { return settings.sizeScale; }
+    void SetSizeScale(float v) { settings.sizeScale = v; }
 
 protected:
     void OnPopulateMesh(Engine::UIMesh& mesh) override;

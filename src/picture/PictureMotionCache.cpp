@@ -86,6 +86,10 @@ std::vector<uint64_t> PictureMotionCache::CurrentKey() const {
         const Engine::Texture* t = image->MainTexture();
         key.push_back(t ? t->ContentVersion() ^ (t->SizeVersion() << 40) : 0);
     }
+    for (const Engine::Graphic* overlay : overlays) {
+        key.push_back(overlay->VerticesDirty() ? ~uint64_t(0) : overlay->MeshVersion());
+        key.push_back(overlay->Enabled() ? 1 : 0);
+    }
     return key;
 }
 
@@ -133,9 +137,15 @@ bool PictureMotionCache::Render() {
     // The images' meshes in their own local space (they fill the creator's rect) mapped onto the
     // texture; drawn in sibling order like the frame would draw them.
     Engine::DrawList list;
-    for (PictureImage* image : creator->PictureImages()) {
-        if (!image->Enabled() || !image->Object().ActiveSelf())
-            continue;
+    std::vector<Engine::Graphic*> drawn;
+    for (PictureImage* image : creator->PictureImages())
+        if (image->Enabled() && image->Object().ActiveSelf())
+            drawn.push_back(image);
+    // An overlay's object is hidden while the cache shows: what counts is whether it is switched on.
+    for (Engine::Graphic* overlay : overlays)
+        if (overlay->Enabled())
+            drawn.push_back(overlay);
+    for (Engine::Graphic* image : drawn) {
         const Engine::UIMesh& mesh = image->Mesh();
         const Engine::RectTransform* ir = image->GetRectTransform();
         if (mesh.Empty() || !ir)
@@ -177,6 +187,8 @@ void PictureMotionCache::Show(bool cached) {
     showing = cached;
     cacheImage->Object().SetActive(cached);
     creator->Object().SetActive(!cached);
+    for (Engine::Graphic* overlay : overlays)
+        overlay->Object().SetActive(!cached);
 }
 
 } // namespace Cobaltine::Tintwork

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace Engine {
+class Graphic;
 class RawImage;
 class RectTransform;
 class Texture;
@@ -45,6 +46,9 @@ public:
     PictureScrollArea* scrollArea = nullptr; // observer: whose gestures move the picture
     PictureCreator* creator = nullptr;       // observer: the images to cache (hidden while cached)
     Engine::RawImage* cacheImage = nullptr;  // observer: fills the picture container, shows the cache
+    // Graphics drawn over the images into the cache, and hidden with them while it shows (the
+    // high-contrast outlines); each fills the picture container as the images do. Observers.
+    std::vector<Engine::Graphic*> overlays;
     // The longest side of the cache texture in texels; the picture's own size when smaller.
     int maxTextureSide = 2048;
 

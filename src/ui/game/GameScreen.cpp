@@ -24,6 +24,7 @@
 #include "ui/UIAnimation.h"
 #include "ui/game/ColorList.h"
 #include "ui/game/ColorListItem.h"
+#include "ui/game/GameKeyboard.h"
 #include "ui/game/HintButton.h"
 #include "ui/game/TouchColouring.h"
 #include "ui/popups/PopupManager.h"
@@ -219,6 +220,8 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         GameScreen* self = &screen;
         s.showNotification = [self](const std::string& message) { self->ShowNotification(message); };
     });
+
+    root.AddConfigured<GameKeyboard>([&](GameKeyboard& k) { k.screen = &screen; });
 
     // --- notification banner ---
     Engine::GameObject& note = Engine::UIObject::Create("notification", root);
