@@ -41,7 +41,8 @@ std::unique_ptr<LevelData> OpenLevel(int which) {
     return level;
 }
 
-// range(1) == 1 switches the motion cache off: every frame draws the picture's polygons.
+// range(1) == 1 switches the motion cache off: every frame draws the picture's polygons; 2 keeps
+// the cache and switches high contrast on (the outline stroke is drawn live over the cache).
 struct Preview {
     Engine::HeadlessApp app{Width, Height};
     PicturePreview* preview = nullptr;
@@ -53,11 +54,19 @@ struct Preview {
         app.Step(3);
         if (state.range(1) == 1)
             preview->Area().GetMotionCache()->SetEnabled(false);
+        if (state.range(1) == 2) {
+            preview->Area().SetHighContrast(true);
+            app.Step(2);
+        }
     }
 };
 
 const char* Name(int which) {
     return which == 0 ? "fox" : "5120 regions";
+}
+
+const char* Variant(int64_t v) {
+    return v == 1 ? ", drawn live" : v == 2 ? ", high contrast" : "";
 }
 
 // Zoomed in 2.3x by the wheel, then one finger pans back and forth by 6 pixels a frame.
@@ -82,13 +91,15 @@ void BM_PanFrame(benchmark::State& state) {
     }
     state.counters["drawn_per_frame"] =
         double(p.app.GetApp().FramesDrawn() - drawnBefore) / double(state.iterations());
-    state.SetLabel(std::string(Name(int(state.range(0)))) + (state.range(1) ? ", drawn live" : ""));
+    state.SetLabel(std::string(Name(int(state.range(0)))) + Variant(state.range(1)));
 }
 BENCHMARK(BM_PanFrame)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({0, 2})
+    ->Args({1, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
@@ -118,7 +129,7 @@ void BM_PinchFrame(benchmark::State& state) {
     }
     // Every frame must have drawn something new (a pinch that did not take would measure idle frames).
     state.counters["drawn_per_frame"] = double(app.FramesDrawn() - drawnBefore) / double(state.iterations());
-    state.SetLabel(std::string(Name(int(state.range(0)))) + (state.range(1) ? ", drawn live" : ""));
+    state.SetLabel(std::string(Name(int(state.range(0)))) + Variant(state.range(1)));
 }
 BENCHMARK(BM_PinchFrame)
     ->Args({0, 0})

@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Storage.h"
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Text.h"
 #include "engine/sdl/App.h"
@@ -155,6 +156,12 @@ int RunApp(const CommandLine& given) {
     options.headless = cl.headless || cl.Exporting();
     options.width = cl.exportPng && !cl.sizeGiven ? 2048 : cl.width;
     options.height = cl.exportPng && !cl.sizeGiven ? 2048 : cl.height;
+    // The window opens where it was last time, in the data directory's window.json (a file of its
+    // own: it is needed before the save file is read, and belongs to this desktop, not to the
+    // player's progress); --size wins over the remembered size.
+    if (!options.headless)
+        options.placementFile = Engine::Storage::DataDir() + "/" + WindowPlacementFile;
+    options.keepSize = cl.sizeGiven;
     auto app = Engine::App::Create(options);
     if (!app)
         return 1;

@@ -8,6 +8,8 @@
 
 namespace Cobaltine::Tintwork {
 
+// The window's remembered placement, in the data directory (desktop windows only).
+inline constexpr const char* WindowPlacementFile = "window.json";
 // The packaged catalogue of pictures.
 inline constexpr const char* CatalogueResource = "catalogue.json";
 // Prepares the level preview of the catalogue's first picture that opens (damaged ones are

@@ -21,9 +21,10 @@ std::vector<int> ColorNumberLayout::GetDigits(int n) {
 void ColorNumberLayout::AddVerticies(const Region& region, const std::vector<int>& digits,
                                      const std::vector<Engine::UIVertex>& glyphs,
                                      const ColorNumberSettings& s, std::vector<Engine::UIVertex>& out) {
-    const float size = std::min(s.maxNumberSize, std::max(s.minNumberSize, float(region.numberSize)));
-    if (size < s.minSizeToShow || digits.empty())
+    const float clamped = std::min(s.maxNumberSize, std::max(s.minNumberSize, float(region.numberSize)));
+    if (clamped < s.minSizeToShow || digits.empty())
         return;
+    const float size = clamped * s.sizeScale;
     // Measure the digits from their first three glyph vertices (top-left, top-right, bottom-right).
     float W = 0, H = 0;
     for (size_t j = 0; j < digits.size(); ++j) {
@@ -95,9 +96,10 @@ void ColorNumberLayout::Build(LevelData& level, const std::vector<Engine::UIVert
                                    : coloredSet.Contains(region.id);
         if (region.colorIndex < 0 || isColored)
             continue;
-        const float size = std::min(s.maxNumberSize, std::max(s.minNumberSize, float(region.numberSize)));
-        if (size < s.minSizeToShow)
+        const float clamped = std::min(s.maxNumberSize, std::max(s.minNumberSize, float(region.numberSize)));
+        if (clamped < s.minSizeToShow)
             continue;
+        const float size = clamped * s.sizeScale;
         // Decimal digits of colour index + 1, least significant first.
         int digits[10];
         int count = 0;

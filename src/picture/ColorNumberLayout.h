@@ -19,6 +19,9 @@ struct ColorNumberSettings {
     float minNumberSize = 10;  // picture pixels
     float padding = 0;         // glyph units on every side of a number's box
     float minSizeToShow = 0;   // numbers whose clamped size is below this are not drawn
+    // The player's number size: a shown number is drawn this many times its clamped size. The
+    // show threshold compares the unscaled size, so which numbers show is the same at every scale.
+    float sizeScale = 1;
 };
 
 struct ColorNumberLayout {

@@ -36,6 +36,9 @@ public:
     // graphic draws it (a shaking number); -1: none. Requests a rebuild when it changes.
     int HiddenRegion() const { return hiddenRegion; }
     void SetHiddenRegion(int regionIndex);
+    // Drawn size over clamped size (the player's number size); 1 draws the configured sizes.
+    float SizeScale() const { return settings.sizeScale; }
+    void SetSizeScale(float v) { settings.sizeScale = v; }
 
 protected:
     void OnPopulateMesh(Engine::UIMesh& mesh) override;

@@ -9,6 +9,7 @@
 #include "picture/PictureArea.h"
 #include "picture/PictureCreator.h"
 #include "picture/PictureImage.h"
+#include "picture/PictureMotionCache.h"
 
 #include <iterator>
 
@@ -30,6 +31,10 @@ HighlightOverlay* HighlightOverlay::Attach(PictureArea& area) {
     auto& overlay = object.AddComponent<HighlightOverlay>();
     overlay.creator = creator;
     overlay.SetRaycastTarget(false);
+    // Drawn into the picture's motion cache with it, so a gesture over a large picture does not
+    // draw the overlay's triangles live on top of the cached texture every frame.
+    if (PictureMotionCache* cache = area.GetMotionCache())
+        cache->overlays.push_back(&overlay);
     return &overlay;
 }
 

@@ -7,9 +7,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "game/GameManager.h"
+#include "game/GameSettings.h"
 #include "picture/ColorNumbersText.h"
 #include "picture/PictureCreator.h"
 #include "picture/PictureMotionCache.h"
+#include "picture/PictureOutline.h"
 #include "picture/PictureScrollArea.h"
 
 #include <algorithm>
@@ -42,6 +44,7 @@ void PictureArea::Initialize() {
     CreatePictureObjects();
     pictureScrollArea->OnClick.Add([this](Vec2 p) { OnPictureAreaClicked(p); });
     pictureScrollArea->OnZoom.Add([this](Vec2 s) { OnPictureAreaZoomed(s); });
+    FollowSettings();
     pictureScrollArea->OnDragStart.Add([this](Vec2 p) { OnSweepStart(p); });
     pictureScrollArea->OnDragged.Add([this](Vec2 p) { OnSweepMoved(p); });
     pictureScrollArea->OnDragEnd.Add([this] { EndSweep(); });
@@ -69,6 +72,11 @@ void PictureArea::CreatePictureObjects() {
         m.creator = pictureCreator;
         m.cacheImage = &cacheImage;
     });
+    outline = &CreateContainerObj("picture_outline", container).AddComponent<PictureOutline>();
+    outline->SetColor(PictureOutline::InkColor());
+    outline->SetRaycastTarget(false);
+    outline->SetEnabled(false);
+    motionCache->overlays.push_back(outline); // cached with the picture: a gesture draws no stroke
     Engine::GameObject& numbers = CreateContainerObj("color_numbers_text", container);
     colorNumbersText = &numbers.AddComponent<ColorNumbersText>();
     colorNumbersText->SetText("0123456789");
@@ -124,6 +132,8 @@ void PictureArea::Setup(int selectedColorIndex) {
     colorNumbersText->SetEnabled(true);
     pictureCreator->Setup(level, regionBackground);
     pictureCreator->SetSelectedColor(selectedColorIndex);
+    if (highContrast)
+        outline->Setup(level);
     pictureContainer->Object().SetActive(true);
 }
 
@@ -153,6 +163,7 @@ void PictureArea::Clear() {
     EndSweep();
     shown = false;
     pictureCreator->Clear();
+    outline->Clear();
     colorNumbersText->SetLevelData(nullptr);
     colorNumbersText->SetEnabled(false);
     pictureScrollArea->SetDisableTouch(false);
@@ -339,6 +350,66 @@ void PictureArea::NotifyLevelCompleted() {
 
 void PictureArea::OnPictureAreaZoomed(Vec2 /*scale*/) {
     UpdateColorNumbersText();
+}
+
+float PictureArea::NumberScaleFor(int numberSizeSetting) {
+    switch (NumberSize(numberSizeSetting)) {
+    case NumberSize::Small:
+        return 0.8f;
+    case NumberSize::Large:
+        return 1.3f;
+    case NumberSize::Normal:
+        break;
+    }
+    return 1;
+}
+
+void PictureArea::SetNumberScale(float scale) {
+    if (!(scale > 0) || scale == numberScale)
+        return;
+    numberScale = scale;
+    if (!initialized)
+        return;
+    colorNumbersText->SetSizeScale(scale);
+    colorNumbersText->SetVerticesDirty();
+}
+
+void PictureArea::SetHighContrast(bool on) {
+    if (on == highContrast)
+        return;
+    highContrast = on;
+    if (!initialized)
+        return;
+    colorNumbersText->SetColor(on ? highContrastNumberColor : numberTextColor);
+    GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    LevelData* level = game ? game->ActiveLevelData() : nullptr;
+    // Built only while on: the plain picture spends nothing on it.
+    if (on && shown && level && level->LevelFileData())
+        outline->Setup(level);
+    else
+        outline->Clear();
+}
+
+void PictureArea::FollowSettings() {
+    SetNumberScale(NumberScaleFor(GameSettings::Value(Setting::NumberSize)));
+    SetHighContrast(GameSettings::IsOn(Setting::HighContrast));
+    // Values set before Initialize reach the objects only now.
+    colorNumbersText->SetSizeScale(numberScale);
+    colorNumbersText->SetColor(highContrast ? highContrastNumberColor : numberTextColor);
+    if (!GameSettings::Exists() || settingsListener)
+        return;
+    settingsListener = GameSettings::Instance()->OnChanged().Add([this](Setting setting, int value) {
+        if (setting == Setting::NumberSize)
+            SetNumberScale(NumberScaleFor(value));
+        else if (setting == Setting::HighContrast)
+            SetHighContrast(value != 0);
+    });
+}
+
+void PictureArea::OnDestroy() {
+    if (settingsListener && GameSettings::Exists())
+        GameSettings::Instance()->OnChanged().Remove(settingsListener);
+    settingsListener = 0;
 }
 
 } // namespace Cobaltine::Tintwork

@@ -19,7 +19,13 @@
 //     picture_creator     fills the container; the PictureCreator
 //     picture_cache       fills the container; shown instead of picture_creator while a gesture
 //                         moves the picture (PictureMotionCache, a component of this object)
+//     picture_outline     fills the container; the high-contrast outlines (PictureOutline), shown
+//                         only while high contrast is on
 //     color_numbers_text  fills the container with its pivot at (0, 0); the ColorNumbersText
+//
+// Comfort: the number size (a scale of the drawn numbers) and high contrast (the outline stroke
+// and darker numbers) start from the player's settings (GameSettings) and follow every change of
+// them at once; without a settings component the defaults hold, which draw exactly the plain view.
 #include "common/Callback.h"
 #include "common/Types.h"
 #include "engine/Component.h"
@@ -39,6 +45,7 @@ namespace Cobaltine::Tintwork {
 class ColorNumbersText;
 class PictureCreator;
 class PictureMotionCache;
+class PictureOutline;
 class PictureScrollArea;
 struct Region;
 
@@ -58,6 +65,8 @@ public:
     float maxNumberSize = 100, minNumberSize = 10;
     float digitSpacing = 0, numberPadding = 0;
     float numberStartAppearing = 0, numberEndAppearing = 0;
+    // The numbers' colour while high contrast is on.
+    RgbaColor highContrastNumberColor = RgbaColor::FromBytes(24, 22, 30);
 
     // Receives tapped pixels (picture pixel space).
     PixelClickedHandler OnPixelClicked;
@@ -87,9 +96,19 @@ public:
     void NotifyLevelCompleted();
     bool IsSweeping() const { return sweeping; }
 
+    // The drawn numbers' size over their configured size; the number mesh is rebuilt once.
+    void SetNumberScale(float scale);
+    float NumberScale() const { return numberScale; }
+    // The number scale of a number size setting: small 0.8, normal 1, large 1.3.
+    static float NumberScaleFor(int numberSizeSetting);
+    // Dark, thick outlines and darker numbers; off draws the plain picture.
+    void SetHighContrast(bool on);
+    bool HighContrast() const { return highContrast; }
+
     PictureCreator* GetPictureCreator() const { return pictureCreator; }
     ColorNumbersText* GetColorNumbersText() const { return colorNumbersText; }
     PictureMotionCache* GetMotionCache() const { return motionCache; }
+    PictureOutline* GetOutline() const { return outline; }
     Engine::RectTransform* PictureContainer() const { return pictureContainer; }
     // The screen point (y-up pixels) where the centre of picture pixel (x, y) is drawn now.
     Vec2 PixelToScreen(int x, int y) const;
@@ -116,6 +135,7 @@ public:
 
 protected:
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     // Fits the shown picture into the content as it is now (container size and scale, zoom limits).
@@ -126,6 +146,8 @@ private:
     void UpdateColorNumbersText();
     void OnPictureAreaClicked(Vec2 screenPosition);
     void OnPictureAreaZoomed(Vec2 scale);
+    // Takes the comfort settings now and listens to their changes.
+    void FollowSettings();
     // The picture's drawn corners on screen: (left, bottom) and (right, top); false when collapsed.
     bool PictureScreenEdges(Vec2& low, Vec2& high) const;
     void OnSweepStart(Vec2 screenPosition);
@@ -137,10 +159,14 @@ private:
     PictureCreator* pictureCreator = nullptr;
     ColorNumbersText* colorNumbersText = nullptr;
     PictureMotionCache* motionCache = nullptr;
+    PictureOutline* outline = nullptr;
     const Engine::Camera* canvasCamera = nullptr;
     bool shown = false;
     int imageWidth = 0, imageHeight = 0; // of the shown level
     Vec2 fittedContentSize;              // the content size the picture was last fitted to
+    float numberScale = 1;
+    bool highContrast = false;
+    uint64_t settingsListener = 0; // token on GameSettings::OnChanged; 0: none
     bool sweeping = false;
     Vec2 sweepLast;                       // the sweep's last pointer position, screen pixels
     int lastSweptX = -1, lastSweptY = -1; // the last pixel reported, so none is reported twice in a row

@@ -86,6 +86,10 @@ std::vector<uint64_t> PictureMotionCache::CurrentKey() const {
         const Engine::Texture* t = image->MainTexture();
         key.push_back(t ? t->ContentVersion() ^ (t->SizeVersion() << 40) : 0);
     }
+    for (const Engine::Graphic* overlay : overlays) {
+        key.push_back(overlay->VerticesDirty() ? ~uint64_t(0) : overlay->MeshVersion());
+        key.push_back(overlay->Enabled() ? 1 : 0);
+    }
     return key;
 }
 
@@ -115,12 +119,18 @@ void PictureMotionCache::OnUpdate() {
 }
 
 void PictureMotionCache::AppendImages(const PictureCreator& creator, float sx, float sy,
-                                      Engine::DrawList& list) {
+                                      Engine::DrawList& list, const std::vector<Engine::Graphic*>& overlays) {
     // The images' meshes in their own local space (they fill the creator's rect) mapped onto the
     // texture; drawn in sibling order like the frame would draw them.
-    for (PictureImage* image : creator.PictureImages()) {
-        if (!image->Enabled() || !image->Object().ActiveSelf())
-            continue;
+    std::vector<Engine::Graphic*> drawn;
+    for (PictureImage* image : creator.PictureImages())
+        if (image->Enabled() && image->Object().ActiveSelf())
+            drawn.push_back(image);
+    // An overlay's object is hidden while the cache shows: what counts is whether it is switched on.
+    for (Engine::Graphic* overlay : overlays)
+        if (overlay->Enabled())
+            drawn.push_back(overlay);
+    for (Engine::Graphic* image : drawn) {
         const Engine::UIMesh& mesh = image->Mesh();
         const Engine::RectTransform* ir = image->GetRectTransform();
         if (mesh.Empty() || !ir)
@@ -167,7 +177,7 @@ bool PictureMotionCache::Render() {
     }
     const float sx = float(w) / r.width, sy = float(h) / r.height;
     Engine::DrawList list;
-    AppendImages(*creator, sx, sy, list);
+    AppendImages(*creator, sx, sy, list, overlays);
     // Read back whole: a renderer that loses its targets uploads these pixels again.
     if (!renderer->DrawToTexture(list, *target, RgbaColor::Clear(), Engine::ReadBack::Whole))
         return false;
@@ -182,6 +192,8 @@ void PictureMotionCache::Show(bool cached) {
     showing = cached;
     cacheImage->Object().SetActive(cached);
     creator->Object().SetActive(!cached);
+    for (Engine::Graphic* overlay : overlays)
+        overlay->Object().SetActive(!cached);
 }
 
 } // namespace Cobaltine::Tintwork

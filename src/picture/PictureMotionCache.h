@@ -23,6 +23,7 @@
 
 namespace Engine {
 class DrawList;
+class Graphic;
 class RawImage;
 class RectTransform;
 class Texture;
@@ -46,6 +47,9 @@ public:
     PictureScrollArea* scrollArea = nullptr; // observer: whose gestures move the picture
     PictureCreator* creator = nullptr;       // observer: the images to cache (hidden while cached)
     Engine::RawImage* cacheImage = nullptr;  // observer: fills the picture container, shows the cache
+    // Graphics drawn over the images into the cache, and hidden with them while it shows (the
+    // high-contrast outlines); each fills the picture container as the images do. Observers.
+    std::vector<Engine::Graphic*> overlays;
     // The longest side of the cache texture in texels; the picture's own size when smaller.
     int maxTextureSide = 2048;
 
@@ -60,7 +64,8 @@ public:
     // Appends what the creator's enabled images draw to list, their local space (picture pixels
     // from the rect's lower-left corner) scaled by (sx, sy) texels per picture pixel, in sibling
     // order; a texture drawn from the list holds the picture as the frame would show it.
-    static void AppendImages(const PictureCreator& creator, float sx, float sy, Engine::DrawList& list);
+    static void AppendImages(const PictureCreator& creator, float sx, float sy, Engine::DrawList& list,
+                             const std::vector<Engine::Graphic*>& overlays = {});
 
 protected:
     void OnCreate() override;

@@ -194,6 +194,24 @@ void PictureScrollArea::HandleTrackpadPinch(Vec2 position, float scaleDelta) {
     ZoomAround(position, CurrentZoom() * (1 + scaleDelta));
 }
 
+void PictureScrollArea::PanBy(Vec2 delta) {
+    if (IgnoresInput() || (state != State::None && state != State::Move) || (delta.x == 0 && delta.y == 0))
+        return;
+    SetContentOffset(ContentOffset() + delta);
+    KeepInScrollArea();
+    OnMove(content->LocalPosition());
+}
+
+void PictureScrollArea::ZoomAroundCentre(float factor) {
+    const Engine::RectTransform* viewport = RectT();
+    if (IgnoresInput() || (state != State::None && state != State::Move) || !viewport || !(factor > 0))
+        return;
+    const RectF r = viewport->Rect();
+    const Vec2 centre =
+        viewport->LocalToScreen({r.x + r.width / 2, r.y + r.height / 2}, viewport->CanvasCamera());
+    ZoomAround(centre, CurrentZoom() * factor);
+}
+
 void PictureScrollArea::ZoomAround(Vec2 screenPoint, float newZoom) {
     const float z = std::clamp(newZoom, minZoom, maxZoom);
     ScaleAbout(screenPoint, z);

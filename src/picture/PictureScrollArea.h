@@ -103,6 +103,12 @@ public:
     // Desktop zoom around a screen point: wheel notches (positive zooms in), trackpad relative scale.
     void HandleScroll(Vec2 position, float steps);
     void HandleTrackpadPinch(Vec2 position, float scaleDelta);
+    // Keyboard control, ignored when the wheel is (animating, touch off, a gesture other than a pan).
+    // Moves the content by delta, in the viewport's local units, kept covering the viewport;
+    // OnMove reports where it went.
+    void PanBy(Vec2 delta);
+    // Zooms by factor around the viewport's centre, within the limits; OnZoom reports it.
+    void ZoomAroundCentre(float factor);
 
     // Event system delivery.
     void OnPointerDown(const Engine::PointerEventData& e) override {

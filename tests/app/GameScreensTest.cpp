@@ -28,12 +28,15 @@
 #include "ui/library/MyWorksScreen.h"
 #include "ui/library/SelectLevelPopup.h"
 #include "ui/library/ThumbnailCache.h"
+#include "ui/library/ThumbnailImage.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/screens/ScreenManager.h"
 #include "ui/timelapse/TimeLapsePopup.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -238,13 +241,16 @@ TEST_F(GameScreensTest, ScrollingTheLibraryReusesEveryThumbnailBuiltBefore) {
     pass(); // every tile seen once: each level built once
     const int built = grid.Thumbnails().BuildCount();
     EXPECT_EQ(built, TileLevels + 2 - 1); // the broken level has no picture to build
-    // The meshes of the pictures, as built.
+    // The textures of the pictures, as rendered: which texture each shown level has, and its pixels'
+    // version.
     auto versions = [&] {
         std::vector<uint64_t> v;
         for (LevelData* level : Game().AllLevels())
-            if (LevelListItem* tile = grid.TileOf(*level); tile && tile->Thumbnail())
-                for (PictureImage* image : tile->Thumbnail()->PictureImages())
-                    v.push_back(image->MeshVersion());
+            if (LevelListItem* tile = grid.TileOf(*level); tile && tile->Thumbnail()) {
+                const Engine::Texture* texture = tile->Thumbnail()->OwnedTexture();
+                v.push_back(uint64_t(reinterpret_cast<uintptr_t>(texture)));
+                v.push_back(texture ? texture->ContentVersion() : 0);
+            }
         return v;
     };
     const auto before = versions();
@@ -316,6 +322,90 @@ TEST_F(GameScreensTest, ADamagedPictureSaysItCannotBeOpened) {
     EXPECT_FALSE(screen.levelLoadingIndicator->ActiveSelf());
     app->StepSeconds(4);
     EXPECT_LT(screen.notificationContainer->Alpha(), 0.1f);
+}
+
+} // namespace
+
+namespace {
+
+// The thumbnail pixel (rows from the top) where picture pixel (x, y) of the level is shown.
+Engine::Rgba8 ThumbnailPixel(const ThumbnailImage& image, const LevelFileData& file, int x, int y) {
+    const Engine::Texture& t = *image.OwnedTexture();
+    const int tx =
+        std::clamp(int((float(x) + 0.5f) * float(t.Width()) / float(file.imageWidth)), 0, t.Width() - 1);
+    const int ty =
+        std::clamp(int((float(file.imageHeight - y) - 0.5f) * float(t.Height()) / float(file.imageHeight)), 0,
+                   t.Height() - 1);
+    return t.GetPixel(tx, ty);
+}
+
+TEST_F(GameScreensTest, AColouredRegionShowsInItsThumbnailAfterReturningToTheLibrary) {
+    LevelGrid& grid = Find<LibraryScreen>().Grid();
+    LevelData& t0 = Level("t0");
+    LevelListItem* tile = grid.TileOf(t0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(tile->Thumbnail(), nullptr);
+    ASSERT_NE(t0.LevelFileData(), nullptr);
+    // The region with the widest margin around its target: its colour covers whole thumbnail pixels.
+    const auto targets = PreviewScript::Targets(*t0.LevelFileData());
+    const TapTarget target = *std::max_element(targets.begin(), targets.end(),
+                                               [](auto& a, auto& b) { return a.margin < b.margin; });
+    const LevelFileData& file = *t0.LevelFileData();
+    const int colour = file.regions[size_t(target.region)].colorIndex;
+    const RgbaColor c = file.colors[size_t(colour)];
+    const Engine::Rgba8 expected{uint8_t(std::lround(c.r * 255)), uint8_t(std::lround(c.g * 255)),
+                                 uint8_t(std::lround(c.b * 255)), 255};
+    auto near = [](Engine::Rgba8 a, Engine::Rgba8 b) {
+        return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+    };
+    EXPECT_TRUE(near(ThumbnailPixel(*tile->Thumbnail(), file, target.x, target.y), {255, 255, 255, 255}));
+    const int built = grid.Thumbnails().BuildCount();
+
+    Game().StartLevel(t0);
+    Settle(4);
+    Game().SetActiveLevelData(&t0);
+    bool done, hint, coins;
+    ASSERT_TRUE(Game().TryColorRegion(target.x, target.y, colour, done, hint, coins));
+    ScreenManager::Instance()->Back();
+    Settle(30);
+
+    tile = grid.TileOf(t0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(tile->Thumbnail(), nullptr);
+    ASSERT_NE(t0.LevelFileData(), nullptr);
+    const Engine::Rgba8 shown = ThumbnailPixel(*tile->Thumbnail(), *t0.LevelFileData(), target.x, target.y);
+    EXPECT_TRUE(near(shown, expected)) << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+    EXPECT_EQ(grid.Thumbnails().BuildCount(), built + 1); // the one changed level, once
+    Settle(30);
+    EXPECT_EQ(grid.Thumbnails().BuildCount(), built + 1);
+}
+
+TEST_F(GameScreensTest, AResizeRendersEachShownThumbnailOnceAtItsNewPixelSize) {
+    LevelGrid& grid = Find<LibraryScreen>().Grid();
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1080, 1920}, Case{1280, 720}, Case{540, 960}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const int built = grid.Thumbnails().BuildCount();
+        ASSERT_TRUE(app->GetApp().Resize(c.w, c.h));
+        Settle(20);
+        int shown = 0;
+        for (LevelData* level : Game().AllLevels()) {
+            LevelListItem* tile = grid.TileOf(*level);
+            if (!tile || !tile->Thumbnail())
+                continue;
+            ++shown;
+            // The texture has the pixels of the rect it covers on the screen, to the pixel.
+            const RectF bounds = tile->Thumbnail()->GetRectTransform()->ScreenBounds();
+            EXPECT_EQ(tile->Thumbnail()->PixelWidth(), int(std::lround(bounds.width))) << level->Id();
+            EXPECT_EQ(tile->Thumbnail()->PixelHeight(), int(std::lround(bounds.height))) << level->Id();
+        }
+        ASSERT_GT(shown, 0);
+        EXPECT_EQ(grid.Thumbnails().BuildCount(), built + shown);
+        Settle(20);
+        EXPECT_EQ(grid.Thumbnails().BuildCount(), built + shown);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/sdl/App.h"
 
 #include "common/Log.h"
+#include "engine/Storage.h"
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Texture.h"
 #include "engine/sdl/Audio.h"
@@ -59,25 +60,27 @@ bool App::Start() {
         if (!CreateHeadlessRenderer(options.width, options.height))
             return false;
     } else {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        const WindowPlacement at = InitialPlacement();
+        normalPlacement = at;
+        normalPlacement.maximized = false;
+        Uint32 flags =
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (at.maximized ? SDL_WINDOW_MAXIMIZED : 0);
         if (options.softwareWindow) {
             // The window system's own framebuffer, not one more (GL) renderer behind the window surface.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height, flags);
+            window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.width, at.height, flags);
         } else {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
             // 4x multisampling where the GL driver has it; plain GL otherwise.
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height, flags | SDL_WINDOW_OPENGL);
+            window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.width, at.height,
+                                      flags | SDL_WINDOW_OPENGL);
             if (!window) {
                 SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
                 SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-                window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.width, at.height, flags);
             }
         }
         if (window)
@@ -150,6 +153,8 @@ bool App::Resize(int width, int height) {
 }
 
 App::~App() {
+    if (window)
+        SavePlacement(); // the placement the game ends with
     // The scene first: its components hold textures, fonts, clips and players.
     scene.Clear();
     Font::ClearCache();
@@ -254,6 +259,7 @@ bool App::RunFrame(Clock& clock, Image* readBack) {
         renderer->OnTargetsReset();
     if (r.resized)
         UpdateGeometry();
+    TrackPlacement(r.placementChanged);
     if (r.resized || r.exposed || r.renderTargetsReset || r.renderDeviceReset)
         mustDraw = true;
     // A window's back buffer is undefined after a present, so reading a frame back means drawing it.
@@ -433,6 +439,67 @@ void App::PushKey(KeyCode key, bool down) {
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
     SDL_PushEvent(&e);
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+WindowPlacement App::InitialPlacement() const {
+    std::optional<WindowPlacement> saved;
+    if (!options.placementFile.empty())
+        if (auto text = Storage::ReadFile(options.placementFile)) {
+            saved = text->size() <= 4096 ? WindowPlacement::Parse(*text) : std::nullopt;
+            if (!saved)
+                Cobaltine::LogWarning("[App] The window placement in " + options.placementFile +
+                                      " cannot be read; the window opens centred");
+        }
+    std::vector<WindowPlacement::Rect> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return WindowPlacement::Resolve(saved, options.width, options.height, options.keepSize, displays);
+}
+
+std::optional<WindowPlacement> App::CurrentPlacement() const {
+    if (!window)
+        return std::nullopt;
+    WindowPlacement p = normalPlacement;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (!(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN))) {
+        SDL_GetWindowPosition(window, &p.x, &p.y);
+        SDL_GetWindowSize(window, &p.width, &p.height);
+    }
+    p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    return p;
+}
+
+void App::MoveWindow(int x, int y) {
+    if (window)
+        SDL_SetWindowPosition(window, x, y);
+}
+
+void App::TrackPlacement(bool changed) {
+    if (!window || options.placementFile.empty())
+        return;
+    if (changed) {
+        if (auto now = CurrentPlacement(); now && !now->maximized)
+            normalPlacement = {now->x, now->y, now->width, now->height, false};
+        placementChangedAt = scene.Time();
+    }
+    // A drag of the window sends a stream of moves: written once it has been still a while.
+    if (placementChangedAt >= 0 && scene.Time() - placementChangedAt >= PlacementSaveDelay)
+        SavePlacement();
+}
+
+bool App::SavePlacement() {
+    const auto now = CurrentPlacement();
+    if (!now || options.placementFile.empty())
+        return false;
+    placementChangedAt = -1;
+    return Storage::WriteFileAtomic(options.placementFile, now->ToJson());
 }
 
 } // namespace Engine

@@ -22,11 +22,13 @@
 #include "engine/Clock.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
+#include "engine/WindowPlacement.h"
 #include "engine/gfx/DrawList.h"
 #include "engine/gfx/UIRenderer.h"
 #include "engine/ui/Input.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,13 @@ struct AppOptions {
     bool softwareWindow = false;
     // Behind every canvas.
     Cobaltine::RgbaColor clearColor = Cobaltine::RgbaColor::FromBytes(250, 246, 240);
+    // A window's remembered placement (WindowPlacement): read before the window opens, written
+    // PlacementSaveDelay seconds of scene time after the window last moved, changed size or was
+    // maximised or restored, and when the app ends. Empty: not remembered. Headless runs neither
+    // read nor write it.
+    std::string placementFile;
+    // width and height win over the remembered size (asked for on the command line).
+    bool keepSize = false;
 };
 
 class App {
@@ -115,6 +124,16 @@ public:
     };
     void PushSystemEvent(SystemEvent event);
 
+    // --- the window's placement (none headless) ---
+    static constexpr double PlacementSaveDelay = 1.0;
+    // Where the window is now: its normal position and size (the last ones it had before it was
+    // maximised, while it is) and whether it is maximised.
+    std::optional<WindowPlacement> CurrentPlacement() const;
+    // Moves the window, as the player dragging it would (the move arrives as an event).
+    void MoveWindow(int x, int y);
+    // Writes the placement file now; false when there is nothing to write or it cannot be written.
+    bool SavePlacement();
+
 private:
     explicit App(const AppOptions& options);
     bool Start();
@@ -123,6 +142,10 @@ private:
     // Whether the draw list just built shows the same as the one drawn last.
     bool SameAsDrawn() const;
     void UpdateGeometry();
+    // Where to open the window (the remembered placement resolved against the displays now).
+    WindowPlacement InitialPlacement() const;
+    // Notes the window's normal rect after a change, and saves once the changes have settled.
+    void TrackPlacement(bool changed);
     void WaitWhileIdle();
     void PaceFrame();
 
@@ -151,6 +174,8 @@ private:
     uint64_t frameStartTicks = 0; // SDL_GetTicks64 at the start of the last windowed frame
     bool quit = false;
     bool paused = false;
+    WindowPlacement normalPlacement; // the window's last rect while neither maximised nor minimised
+    double placementChangedAt = -1;  // scene time of the last unsaved change; < 0: none
 };
 
 } // namespace Engine

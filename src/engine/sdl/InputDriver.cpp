@@ -97,4 +97,12 @@ bool InputDriver::Key(KeyCode key) {
     return Frame();
 }
 
+bool InputDriver::HoldKey(KeyCode key, double seconds) {
+    app.PushKey(key, true);
+    if (!Frame() || !Seconds(seconds))
+        return false;
+    app.PushKey(key, false);
+    return Frame();
+}
+
 } // namespace Engine

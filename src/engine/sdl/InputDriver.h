@@ -34,6 +34,8 @@ public:
     bool Wheel(float x, float y, float steps);
     // Key down in one frame, up in the next.
     bool Key(KeyCode key);
+    // Key down, held for the duration (scene seconds, at least one frame), then up.
+    bool HoldKey(KeyCode key, double seconds);
 
 private:
     bool Frame();

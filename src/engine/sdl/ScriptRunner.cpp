@@ -78,6 +78,9 @@ ScriptRunner::ScriptRunner() {
     AddStep("key", "w", "key NAME", [](Context& c, const Args& a) {
         return Go(c.input.Key(*KeyByName(a.Word(0)))); // checked when loading
     });
+    AddStep("hold-key", "wd", "hold-key NAME SECONDS", [](Context& c, const Args& a) {
+        return Go(c.input.HoldKey(*KeyByName(a.Word(0)), a.Number(1))); // checked when loading
+    });
     AddStep("wait", "d", "wait SECONDS",
             [](Context& c, const Args& a) { return Go(c.input.Seconds(a.Number(0))); });
     AddStep("frames", "i", "frames N",
@@ -198,7 +201,8 @@ bool ScriptRunner::Load(std::string_view text) {
                 ok = false;
             }
         }
-        if (line.name == "key" && line.args.words.size() == 1 && !KeyByName(line.args.words[0])) {
+        if ((line.name == "key" || line.name == "hold-key") && !line.args.words.empty() &&
+            !KeyByName(line.args.words[0])) {
             Fail(number, "unknown key \"" + line.args.words[0] + "\"");
             ok = false;
         }

@@ -45,9 +45,20 @@ KeyCode MapKey(SDL_Keycode k) {
         return KeyCode::LeftControl;
     case SDLK_RCTRL:
         return KeyCode::RightControl;
+    // The keypad's keys are the keys they print, so a game never needs to know where a key sits.
+    case SDLK_KP_PLUS:
+        return KeyCode('+');
+    case SDLK_KP_MINUS:
+        return KeyCode('-');
+    case SDLK_KP_EQUALS:
+        return KeyCode('=');
+    case SDLK_KP_0:
+        return KeyCode('0');
     default:
         break;
     }
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return KeyCode(int32_t('1' + (k - SDLK_KP_1)));
     if (k >= 33 && k < 127) // printable ASCII keys are their (lower-case) code
         return KeyCode(int32_t(k));
     return KeyCode::None;
@@ -157,6 +168,11 @@ void SdlEvents::Translate(const SDL_Event& e, Result& result) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             result.resized = true;
+            result.placementChanged = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            result.placementChanged = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             result.exposed = true;
@@ -166,6 +182,9 @@ void SdlEvents::Translate(const SDL_Event& e, Result& result) {
             result.pause = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            result.resume = true;
+            result.placementChanged = true;
+            break;
         case SDL_WINDOWEVENT_SHOWN:
             result.resume = true;
             break;

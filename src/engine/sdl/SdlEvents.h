@@ -23,6 +23,8 @@ public:
         bool pause = false;  // the app goes to the background (or the window is minimised or hidden)
         bool resume = false; // and comes back
         bool resized = false;
+        // The window moved, changed size, or was maximised or restored.
+        bool placementChanged = false;
         bool exposed = false; // the window system lost the window's picture: draw it again
         // The renderer lost the contents of its render targets, or every texture (SDL tells this
         // after a resize or a device loss on some drivers).

@@ -155,6 +155,10 @@ void SdlRenderer::Clear(const Cobaltine::RgbaColor& c) {
     SDL_RenderClear(renderer);
 }
 
+namespace {
+bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SDL_FRect& uv);
+} // namespace
+
 bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
     const auto& verts = list.Vertices();
     const auto& indices = list.Indices();
@@ -211,6 +215,27 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
         else
             SDL_SetRenderDrawBlendMode(renderer, mode);
         auto* handle = tex ? static_cast<SdlTextureHandle*>(b.texture->Handle()) : nullptr;
+        if (handle && handle->padded && b.texture->Filter() == TextureFilter::Point) {
+            // Rectangles of a point-sampled texture are copied as blits by SubmitGeometry, whose
+            // texel rects are exact; anything else still needs the padded triangles.
+            bool rectangles = count % 6 == 0;
+            for (int t = 0; rectangles && t < count; ++t) {
+                const DrawVertex& v = verts[idx[t]];
+                out[idx[t]].position = {v.position.x, h - v.position.y};
+                out[idx[t]].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+                out[idx[t]].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f),
+                                         1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
+            }
+            SDL_FRect rect, uv;
+            for (int t = 0; rectangles && t < count; t += 6)
+                rectangles = AsRectangle(out, idx + t, rect, uv);
+            if (rectangles) {
+                ok = SubmitGeometry(out, int(verts.size()), idx, count, tex, b.texture) && ok;
+                ++lastBatches;
+                lastTriangles += size_t(count / 3);
+                continue;
+            }
+        }
         if (handle && handle->padded) {
             ok = SubmitSoftwareTextured(verts, idx, count, *b.texture, tex, h) && ok;
         } else {

@@ -18,8 +18,9 @@
 
 namespace Engine {
 
-// Key codes: printable keys are their ASCII code (lower-case letters); the Android back key is
-// reported as Escape (27).
+// Key codes: printable keys are their ASCII code (lower-case letters, the unshifted character: '='
+// for the key that prints '+' with Shift); the keypad's digits, '+', '-' and '=' are the same codes
+// as the main keys; the Android back key is reported as Escape (27).
 enum class KeyCode : int32_t {
     None = 0,
     Backspace = 8,

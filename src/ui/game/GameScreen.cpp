@@ -32,6 +32,7 @@
 #include "ui/game/CompletionReveal.h"
 #include "ui/game/Confetti.h"
 #include "ui/game/FindTheRest.h"
+#include "ui/game/GameKeyboard.h"
 #include "ui/game/HintButton.h"
 #include "ui/game/TouchColouring.h"
 #include "ui/popups/PopupManager.h"
@@ -243,6 +244,8 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         GameScreen* self = &screen;
         s.showNotification = [self](const std::string& message) { self->ShowNotification(message); };
     });
+
+    root.AddConfigured<GameKeyboard>([&](GameKeyboard& k) { k.screen = &screen; });
 
     // --- notification banner ---
     Engine::GameObject& note = Engine::UIObject::Create("notification", root);

@@ -4,16 +4,19 @@
 #include "engine/gfx/Text.h"
 #include "engine/gfx/UIImage.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "game/GameManager.h"
+#include "levels/LevelFileData.h"
 #include "levels/LoadManager.h"
-#include "picture/PictureCreator.h"
 #include "ui/library/ThumbnailCache.h"
+#include "ui/library/ThumbnailImage.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Cobaltine::Tintwork {
 using namespace UiFactory;
@@ -76,22 +79,37 @@ void LevelListItem::Setup(LevelData* const& levelData) {
     bound = levelData;
     UpdateUI(*levelData);
     errorIndicator->SetActive(false);
+    loadingIndicator->SetActive(false);
     levelId = levelData->Id();
     Object().SetName("tile_" + levelId); // scripts and tests find a tile by its level
+    if (!ShowCachedThumbnail(*levelData))
+        RequestLoad(*levelData);
+}
+
+bool LevelListItem::ShowCachedThumbnail(LevelData& levelData) {
+    Fit fit;
+    if (!thumbnails || !FitFor(levelData, fit) || !thumbnails->IsCurrent(levelData, fit.width, fit.height))
+        return false;
+    SetImages(levelData);
+    return thumbnail != nullptr;
+}
+
+void LevelListItem::RequestLoad(LevelData& levelData) {
     LoadManager* loads = LoadManager::Exists() ? LoadManager::Instance() : nullptr;
-    LevelData* level = levelData;
+    LevelData* level = &levelData;
     loadId = loads ? loads->LoadLevel(
-                         *levelData,
+                         levelData,
                          [this, level](LevelData&, bool success) { OnLoadManagerFinished(*level, success); })
                    : -1;
-    if (loadId != 0) {
+    if (loadId > 0) {
+        // A stale image of this level (an older state, another size) stays until the new one.
+        isLoading = true;
+        loadingIndicator->SetActive(!thumbnail);
+    } else if (loadId < 0) {
         ReleaseThumbnail();
-        isLoading = loadId > 0;
-        loadingIndicator->SetActive(isLoading);
-        errorIndicator->SetActive(!isLoading);
+        errorIndicator->SetActive(true);
     } else {
-        SetImages(*levelData);
-        loadingIndicator->SetActive(false);
+        SetImages(levelData);
     }
 }
 
@@ -120,42 +138,66 @@ std::string LevelListItem::DetailLabel(const std::string& detail) {
     return "";
 }
 
+bool LevelListItem::FitFor(LevelData& levelData, Fit& fit) const {
+    Vec2 picture;
+    if (const LevelFileData* file = levelData.LevelFileData())
+        picture = Vec2(float(file->imageWidth), float(file->imageHeight));
+    else if (!thumbnails || !thumbnails->PictureSizeOf(levelData, picture))
+        return false;
+    const float pw = thumbnailArea->Width(), ph = thumbnailArea->Height();
+    if (!(pw > 0 && ph > 0 && picture.x > 0 && picture.y > 0))
+        return false;
+    const float scale = std::min({pw / picture.x, ph / picture.y, 1.0f});
+    fit.units = Vec2(picture.x * scale, picture.y * scale);
+    const Engine::Canvas* canvas = Engine::Canvas::RootOf(thumbnailArea->Object());
+    const float ppu = canvas ? canvas->ScaleFactor() : 1.0f;
+    fit.width = std::max(1, int(std::lround(fit.units.x * ppu)));
+    fit.height = std::max(1, int(std::lround(fit.units.y * ppu)));
+    return true;
+}
+
 void LevelListItem::SetImages(LevelData& levelData) {
-    if (!thumbnails)
+    Fit fit;
+    if (!thumbnails || !FitFor(levelData, fit))
         return;
-    thumbnail = thumbnails->Acquire(levelData, thumbnailArea->Object());
-    fittedWidth = fittedHeight = -1;
-    FitThumbnail();
+    ThumbnailImage* image = thumbnails->Acquire(levelData, thumbnailArea->Object(), fit.width, fit.height);
+    if (!image) {
+        ReleaseThumbnail();
+        return;
+    }
+    thumbnail = image;
+    PlaceThumbnail(fit);
+    lastSeen = fit;
     // The marks lie above the picture.
     thumbnailArea->Object().SetSiblingIndex(0);
 }
 
-void LevelListItem::FitThumbnail() {
-    if (!thumbnail || !bound || !bound->LevelFileData())
-        return;
-    const float pw = thumbnailArea->Width(), ph = thumbnailArea->Height();
-    if (pw == fittedWidth && ph == fittedHeight)
-        return;
-    fittedWidth = pw;
-    fittedHeight = ph;
-    const float w = float(bound->LevelFileData()->imageWidth), h = float(bound->LevelFileData()->imageHeight);
-    const float scale = std::min({pw / w, ph / h, 1.0f});
-    Engine::RectTransform* rect = thumbnail->RectT();
+void LevelListItem::PlaceThumbnail(const Fit& fit) {
+    placed = fit;
+    Engine::RectTransform* rect = thumbnail->GetRectTransform();
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({w, h});
-    rect->SetLocalScale({scale, scale, 1});
+    rect->SetSizeDelta(fit.units);
+    rect->SetLocalScale({1, 1, 1});
 }
 
 void LevelListItem::OnUpdate() {
-    if (!bound || !thumbnail)
+    if (!bound || !thumbnail || isLoading)
         return;
-    if (!thumbnails->IsCurrent(*bound)) {
-        // The load manager unloaded the level under this tile: load it again.
-        Setup(bound);
+    Fit fit;
+    if (!FitFor(*bound, fit))
         return;
+    if (fit.units != placed.units)
+        PlaceThumbnail(fit); // stretched until it is rendered at the new size
+    const bool newSize = fit.width != thumbnail->PixelWidth() || fit.height != thumbnail->PixelHeight();
+    if (newSize && fit == lastSeen) {
+        // The size held for a frame: render once at it (loading the file again when it was unloaded).
+        if (bound->LevelFileData())
+            SetImages(*bound);
+        else
+            RequestLoad(*bound);
     }
-    FitThumbnail();
+    lastSeen = fit;
 }
 
 void LevelListItem::OnLoadManagerFinished(LevelData& levelData, bool success) {
@@ -165,8 +207,10 @@ void LevelListItem::OnLoadManagerFinished(LevelData& levelData, bool success) {
         return;
     if (success)
         SetImages(levelData);
-    else
+    else {
+        ReleaseThumbnail();
         errorIndicator->SetActive(true);
+    }
 }
 
 void LevelListItem::ReleaseThumbnail() {

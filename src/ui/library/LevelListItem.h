@@ -1,13 +1,16 @@
 #pragma once
-// A tile of the library and My Works grids: the picture in its current state (a live thumbnail
-// drawn with the picture mesh, loaded in the background), and marks for locked (lock and coin
-// price), started and completed pictures, and the level of detail (easy, medium, detailed). A level whose
-// file cannot be loaded shows "Cannot be opened" instead of an empty tile.
+// A tile of the library and My Works grids: the picture in its current state (a thumbnail texture
+// rendered at the tile's pixel size from the level's file, loaded in the background), and marks for locked
+// (lock and coin price), started and completed pictures, and the level of detail (easy, medium, detailed). A
+// level whose file cannot be loaded shows "Cannot be opened" instead of an empty tile.
 //
-// Binding (Setup) asks the load manager for the level's file; the thumbnail comes from the grid's
-// ThumbnailCache, so a bind to a level in the same state reuses the picture built before. Unbinding
-// (Removed) withdraws a pending load and parks the picture. The thumbnail keeps fitting its area
-// when the tile's size changes (a window resize). Main thread only.
+// Binding (Setup) shows the grid's ThumbnailCache image of the level when one of its current state
+// and the tile's pixel size exists (no file is needed then); otherwise it asks the load manager for
+// the level's file and has the cache render the picture once it is attached. Unbinding (Removed)
+// withdraws a pending load and parks the image. When the tile's size changes (a window resize) the
+// image is stretched to fit at once and rendered again at the new pixel size once that size has
+// held for a frame, so a resize renders once. Main thread only.
+#include "common/Types.h"
 #include "ui/lists/RecyclableListItem.h"
 
 #include <cstdint>
@@ -22,8 +25,8 @@ class Text;
 namespace Cobaltine::Tintwork {
 
 class LevelData;
-class PictureCreator;
 class ThumbnailCache;
+class ThumbnailImage;
 
 class LevelListItem : public RecyclableListItem<LevelData*> {
 public:
@@ -52,26 +55,37 @@ public:
 
     LevelData* BoundLevel() const { return bound; }
     bool IsLoading() const { return isLoading; }
-    PictureCreator* Thumbnail() const { return thumbnail; }
+    ThumbnailImage* Thumbnail() const { return thumbnail; }
 
 protected:
     void OnUpdate() override;
     void OnDestroy() override;
 
 private:
+    // Where the picture goes in the thumbnail area: its size in canvas units (the picture fitted,
+    // never above its own size) and in screen pixels.
+    struct Fit {
+        Vec2 units{0, 0};
+        int width = 0, height = 0;
+        bool operator==(const Fit&) const = default;
+    };
+    bool FitFor(LevelData& levelData, Fit& fit) const;
     void UpdateUI(LevelData& levelData);
+    bool ShowCachedThumbnail(LevelData& levelData);
+    void RequestLoad(LevelData& levelData);
     void SetImages(LevelData& levelData);
+    void PlaceThumbnail(const Fit& fit);
     void ReleaseThumbnail();
     void CancelLoad();
-    void FitThumbnail();
     void OnLoadManagerFinished(LevelData& levelData, bool success);
 
     std::string levelId;
     int32_t loadId = 0;
     bool isLoading = false;
     LevelData* bound = nullptr;
-    PictureCreator* thumbnail = nullptr; // from the cache, under thumbnailArea while bound
-    float fittedWidth = -1, fittedHeight = -1;
+    ThumbnailImage* thumbnail = nullptr; // from the cache, under thumbnailArea while bound
+    Fit placed;                          // what the thumbnail is laid out for now
+    Fit lastSeen; // the fit of the previous frame (a new pixel size renders once it holds)
 };
 
 } // namespace Cobaltine::Tintwork

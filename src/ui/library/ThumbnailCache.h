@@ -1,18 +1,24 @@
 #pragma once
-// Built thumbnail pictures of one grid, reused per level and state, so binding a tile to a level
-// whose picture was already built in the same state only moves that picture under the tile: no
-// mesh is rebuilt while the grid scrolls. A level's state is its progress (the coloured region ids
-// in order, and whether it is completed); a changed state rebuilds the picture once, at its next
-// bind.
+// Rendered thumbnail pictures of one grid, reused per level, state and pixel size, so binding a tile
+// to a level whose picture was already rendered in the same state and size only moves that image
+// under the tile: nothing is drawn again while the grid scrolls. A level's state is its progress
+// (the coloured region ids in order, and whether it is completed); a changed state renders the
+// picture once, at its next bind, and so does a new pixel size (a window resize).
 //
-// Each entry is a UI object holding a PictureCreator, sized to the picture's pixels; it lives under
-// the tile that uses it, or parked (inactive, so never drawn) under the cache's own container.
-// At most Capacity entries are kept; the least recently used parked one is reused for a new level.
+// Each entry is a UI object holding a ThumbnailImage: the picture rendered by ThumbnailRenderer
+// into a texture of the tile's pixel size, which the image owns. An entry lives under the tile that
+// uses it, or parked (inactive, so never drawn) under the cache's own container. At most Capacity
+// entries are kept, and parked ones only while all textures together stay within MaxTexels; the
+// least recently used parked entry is reused or dropped first.
 //
-// A built picture references its level's parsed file only while it rebuilds; a tile checks with
-// IsCurrent that the file it was built from is still attached before it is drawn (the load manager
-// may unload a level at any time), and releases it otherwise. Main thread only.
+// Rendering needs the level's parsed file attached; the texture needs no file afterwards, so the
+// load manager may unload the level at any time without touching what a tile shows. Main thread
+// only.
+#include "common/Types.h"
+#include "ui/library/ThumbnailRenderer.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,29 +29,37 @@ class GameObject;
 namespace Cobaltine::Tintwork {
 
 class LevelData;
-class PictureCreator;
-struct LevelFileData;
+class ThumbnailImage;
 
 class ThumbnailCache {
 public:
     static constexpr size_t Capacity = 64;
+    // Texels of every kept texture together: 16 MB of RGBA, about 38 tiles of 330 x 330 pixels.
+    static constexpr size_t MaxTexels = size_t(4) << 20;
 
-    // container: where parked pictures wait (made inactive); the scene owns it.
+    // container: where parked images wait (made inactive); the scene owns it.
     explicit ThumbnailCache(Engine::GameObject& container);
+    ~ThumbnailCache();
     ThumbnailCache(const ThumbnailCache&) = delete;
     ThumbnailCache& operator=(const ThumbnailCache&) = delete;
 
-    // The picture of the level (whose file must be attached) under parent, built now only when it
-    // was not built for this level, file and state before. none when the file is not attached.
-    PictureCreator* Acquire(LevelData& level, Engine::GameObject& parent);
-    // Parks the level's picture again.
+    // The level's image under parent, width x height pixels, rendered now when there is none of the
+    // level's current state at that size (the file must then be attached). none when it would need
+    // a render and the file is not attached, or the render failed.
+    ThumbnailImage* Acquire(LevelData& level, Engine::GameObject& parent, int width, int height);
+    // Parks the level's image again.
     void Release(LevelData& level);
-    // The level's picture was built from the file attached now.
-    bool IsCurrent(LevelData& level) const;
+    // An image of the level's current state at width x height exists: Acquire renders nothing.
+    bool IsCurrent(LevelData& level, int width, int height) const;
+    // The picture's own size (its pixels) as last rendered, known without its file; false when the
+    // level has no image.
+    bool PictureSizeOf(const LevelData& level, Vec2& size) const;
 
-    // Pictures built (a rebuild of a reused entry counts too); lets tests see that binding reuses.
+    // Pictures rendered (a render into a reused entry counts too); lets tests see that binding reuses.
     int BuildCount() const { return buildCount; }
     size_t Size() const { return entries.size(); }
+    // Texels of every kept texture.
+    size_t TexelsHeld() const;
 
     // The state key of a level's progress.
     static uint64_t StateOf(LevelData& level);
@@ -54,17 +68,18 @@ private:
     struct Entry {
         LevelData* level = nullptr;
         Engine::GameObject* holder = nullptr; // in the scene; owned by its parent
-        PictureCreator* creator = nullptr;
-        const LevelFileData* builtFrom = nullptr;
-        uint64_t state = 0;
+        ThumbnailImage* image = nullptr;
         uint64_t lastUse = 0;
         bool inUse = false;
     };
     Entry* Find(const LevelData& level);
     const Entry* Find(const LevelData& level) const;
     Entry& Allocate(LevelData& level);
+    // Drops the textures of the least recently used parked entries until the texels fit.
+    void Trim();
 
     Engine::GameObject& container;
+    ThumbnailRenderer renderer;
     std::vector<Entry> entries;
     uint64_t useClock = 0;
     int buildCount = 0;

@@ -7,6 +7,7 @@
 #include "engine/sdl/ScriptRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +31,10 @@ TEST(ScriptRunnerLoad, ReportsEveryBadLineWithItsNumberAndKeepsNothing) {
         {"drag 0 0 1 1 -0.5",
          "[ScriptRunner] line 2: a duration cannot be negative in \"drag X1 Y1 X2 Y2 SECONDS\""},
         {"key f13", "[ScriptRunner] line 2: unknown key \"f13\""},
+        {"hold-key f13 1", "[ScriptRunner] line 2: unknown key \"f13\""},
+        {"hold-key left", "[ScriptRunner] line 2: expected \"hold-key NAME SECONDS\""},
+        {"hold-key left -1",
+         "[ScriptRunner] line 2: a duration cannot be negative in \"hold-key NAME SECONDS\""},
         {"quit now", "[ScriptRunner] line 2: expected \"quit\""},
     };
     for (const Case& c : cases) {
@@ -59,6 +64,30 @@ TEST(ScriptRunnerLoad, MissingFileIsReported) {
 }
 
 struct ScriptRun : TestSupport::PixelScene {};
+
+namespace {
+// Counts the frames in which a key is held, and its presses and releases.
+struct KeyWatch : Component {
+    KeyCode key = KeyCode::RightArrow;
+    int held = 0, downs = 0, ups = 0;
+    void OnUpdate() override {
+        held += Input::GetKey(key);
+        downs += Input::GetKeyDown(key);
+        ups += Input::GetKeyUp(key);
+    }
+};
+} // namespace
+
+TEST_F(ScriptRun, HoldKeyHoldsTheKeyForItsDurationAndReleasesIt) {
+    auto& watch = app.GetScene().CreateObject("watch").AddComponent<KeyWatch>();
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.Load("hold-key right 0.5\nframes 3\nkey right\n"));
+    EXPECT_EQ(runner.Run(app.GetApp(), app.Clock()), ScriptRunner::Outcome::Finished);
+    EXPECT_EQ(watch.downs, 2);
+    EXPECT_EQ(watch.ups, 2);
+    // Half a second of 60 Hz frames and the frame it went down in, then one frame for the tap.
+    EXPECT_EQ(watch.held, 31 + 1);
+}
 
 TEST_F(ScriptRun, StepsDriveTheAppAndScenesCanAddTheirOwn) {
     app.GetScene().CreateObject("events").AddComponent<EventSystem>();
