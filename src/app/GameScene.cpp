@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "ads/ui/CoinsRewardButton.h"
 #include "ads/ui/NotEnoughCurrencyPopup.h"
 #include "ads/ui/RewardAdGrantedPopup.h"
 #include "ads/ui/RewardedUnlock.h"
@@ -94,7 +95,10 @@ Engine::Text& CounterPill(Engine::GameObject& bar, const char* name, const char*
     return amount;
 }
 
-void BuildTopBar(Engine::GameObject& canvas) {
+// Free coins beside the coins: a watched reward ad gives 25 of them.
+constexpr int32_t RewardAdCoins = 25;
+
+void BuildTopBar(Engine::GameObject& canvas, bool ads) {
     Engine::GameObject& bar = Engine::UIObject::Create("top_bar", canvas);
     Engine::RectTransform& rect = Engine::UIObject::RectOf(bar);
     rect.SetAnchors({0, 1}, {1, 1});
@@ -110,7 +114,13 @@ void BuildTopBar(Engine::GameObject& canvas) {
                                 Engine::TextAnchor::MiddleLeft);
     Stretch(title.Object(), {150, 0}, {-560, 0});
 
-    CounterPill(bar, "coins", "coin", Theme::Colors::Coin(), "coins", -354);
+    Engine::Text& coins = CounterPill(bar, "coins", "coin", Theme::Colors::Coin(), "coins", -354);
+    // Offered on the home screen only: during play an ad offer is in the way.
+    CoinsRewardButton* reward =
+        ads ? &CoinsRewardButton::Build(*coins.Object().Parent(), Engine::UIObject::RectOf(coins.Object()),
+                                        "coins", RewardAdCoins, "Thank you!",
+                                        std::to_string(RewardAdCoins) + " coins are yours.")
+            : nullptr;
     CounterPill(bar, "hints", "hint", Theme::Colors::Accent(), "hints", -140);
     Engine::Button& settings = IconButton(bar, "settings_button", "settings", Theme::Colors::Page(),
                                           Theme::Colors::Ink(), {1, 0.5f}, 104, {-Theme::SpaceS, 0});
@@ -122,10 +132,12 @@ void BuildTopBar(Engine::GameObject& canvas) {
     // The title names the picture in play and the game elsewhere.
     Engine::Text* titleText = &title;
     if (ScreenManager* screens = ScreenManager::Instance())
-        screens->OnShowingScreen().Add([titleText](std::string screenId) {
+        screens->OnShowingScreen().Add([titleText, reward](std::string screenId) {
             LevelData* level = GameManager::Exists() ? GameManager::Instance()->ActiveLevelData() : nullptr;
             titleText->SetText(screenId == GameScreen::ScreenId && level ? Theme::DisplayName(level->Id())
                                                                          : std::string("Tintwork"));
+            if (reward)
+                reward->SetOffered(screenId == MainScreen::ScreenId);
         });
 }
 
@@ -204,7 +216,7 @@ void BuildScene(Engine::Scene& scene, Options options) {
         s.screens = {&main, &gameScreen};
         s.quitApp = [] { Engine::Device::Quit(); };
     });
-    BuildTopBar(canvas.Object());
+    BuildTopBar(canvas.Object(), options.ads);
 
     Engine::Canvas& popupCanvas = Engine::UIObject::CreateCanvas(scene, "popup_canvas");
     popupCanvas.SetReferenceResolution({Theme::ReferenceWidth, Theme::ReferenceHeight});

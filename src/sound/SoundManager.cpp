@@ -97,6 +97,7 @@ void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
     else
         player.Play();
     (loop ? loopingAudioSources : playingAudioSources).push_back(PlayingSound{*info, &player});
+    onPlayStarted.Invoke(id);
 }
 
 void SoundManager::Stop(const std::string& id) {

@@ -48,6 +48,9 @@ public:
     bool IsSoundEffectsOn() const { return isSoundEffectsOn; }
     // After a switch changed (type, new state); for views that show the switches.
     Callback<SoundType, bool>& OnSoundTypeChanged() { return onSoundTypeChanged; }
+    // After a playback of the id started (or was scheduled, with a delay); not for a sound whose
+    // type is off or an unknown id.
+    Callback<std::string>& OnPlayStarted() { return onPlayStarted; }
 
     std::string SaveId() const override { return "sound_manager"; }
     nlohmann::ordered_json Save() const override;
@@ -79,6 +82,7 @@ private:
     bool isMusicOn = true;
     bool isSoundEffectsOn = true;
     Callback<SoundType, bool> onSoundTypeChanged;
+    Callback<std::string> onPlayStarted;
 };
 
 } // namespace Cobaltine

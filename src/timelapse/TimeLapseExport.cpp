@@ -59,8 +59,17 @@ std::string TimeLapseExport::FrameName(int frame) {
 
 bool TimeLapseExport::EncodeGif(const LevelFileData& file, const RegionPixelMap& map,
                                 const TimeLapsePlan& plan, std::vector<uint8_t>& out, std::string& error,
-                                int* frameCount) {
+                                int* frameCount, const CancelCheck& cancelled) {
+    out.clear();
     if (!NeedsRegions(plan, error))
+        return false;
+    const auto stop = [&] {
+        if (!cancelled || !cancelled())
+            return false;
+        error = CancelledText;
+        return true;
+    };
+    if (stop())
         return false;
     TimeLapseFrames frames(file, map, plan);
     if (!frames.Ok()) {
@@ -77,6 +86,8 @@ bool TimeLapseExport::EncodeGif(const LevelFileData& file, const RegionPixelMap&
     // last frame written, so the timing stays the plan's.
     int pendingCentis = 0;
     for (int k = 1; k <= plan.Steps(); ++k) {
+        if (stop())
+            return false;
         const RegionPixelMap::Box box = frames.Advance(k);
         if (box.Empty() && k < plan.Steps()) {
             pendingCentis += plan.FrameCentis(k);
@@ -98,7 +109,8 @@ bool TimeLapseExport::EncodeGif(const LevelFileData& file, const RegionPixelMap&
 
 std::optional<TimeLapseExport::Result>
 TimeLapseExport::WritePngFrames(const LevelFileData& file, const RegionPixelMap& map,
-                                const TimeLapsePlan& plan, const std::string& folder, std::string& error) {
+                                const TimeLapsePlan& plan, const std::string& folder, std::string& error,
+                                const CancelCheck& cancelled) {
     if (!NeedsRegions(plan, error))
         return std::nullopt;
     TimeLapseFrames frames(file, map, plan);
@@ -122,6 +134,13 @@ TimeLapseExport::WritePngFrames(const LevelFileData& file, const RegionPixelMap&
             fs::remove(e.path(), ec);
     Result result{folder, frames.Width(), frames.Height(), 0, 0};
     for (int f = 0; f < plan.FrameCount(); ++f) {
+        if (cancelled && cancelled()) {
+            // A part of a sequence reads as a whole shorter one: take back what this call wrote.
+            for (int g = 0; g < f; ++g)
+                fs::remove(fs::path(folder) / FrameName(g), ec);
+            error = CancelledText;
+            return std::nullopt;
+        }
         if (f > 0)
             frames.Advance(f);
         const std::vector<uint8_t> png = frames.ToImage().EncodePng(false);

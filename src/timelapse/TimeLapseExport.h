@@ -11,6 +11,7 @@
 #include "timelapse/TimeLapsePlan.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ namespace Cobaltine::Tintwork {
 struct LevelFileData;
 
 struct TimeLapseExport {
+    // Asked before each frame; true stops the export (any thread: it is called on the exporting one).
+    using CancelCheck = std::function<bool()>;
+    static constexpr const char* CancelledText = "cancelled";
+
     static constexpr int DefaultLongSide = 512;
     static constexpr int MaxLongSide = 2048;
     static constexpr const char* FramePrefix = "frame-";
@@ -42,13 +47,18 @@ struct TimeLapseExport {
 
     // The GIF of a plan over a drawn map; frameCount receives its frames: plan.FrameCount(), less
     // the steps whose regions cover no pixel at this size (their delay goes to the frame before).
+    // cancelled (when set) is asked before every frame: once it answers true the encoding stops,
+    // out is left empty and error is CancelledText.
     static bool EncodeGif(const LevelFileData& file, const RegionPixelMap& map, const TimeLapsePlan& plan,
-                          std::vector<uint8_t>& out, std::string& error, int* frameCount = nullptr);
+                          std::vector<uint8_t>& out, std::string& error, int* frameCount = nullptr,
+                          const CancelCheck& cancelled = {});
     // The frames over a drawn map as PNG files in folder (made when missing; earlier frame files
-    // in it are removed first, so the folder holds this sequence only).
+    // in it are removed first, so the folder holds this sequence only). A cancel (cancelled asked
+    // before every frame) removes the frames this call wrote, so no part of a sequence stays
+    // behind, and answers none with error CancelledText.
     static std::optional<Result> WritePngFrames(const LevelFileData& file, const RegionPixelMap& map,
                                                 const TimeLapsePlan& plan, const std::string& folder,
-                                                std::string& error);
+                                                std::string& error, const CancelCheck& cancelled = {});
 
     // Draws the map at width x height and writes the GIF to path (through a temporary file and a
     // rename). None, with the reason in error, when the plan is empty or anything fails.

@@ -12,17 +12,22 @@ TimeLapseExportWorker::TimeLapseExportWorker(Kind k, std::shared_ptr<const Level
     : kind(k), file(std::move(f)), map(std::move(m)), plan(std::move(p)), path(std::move(destination)) {}
 
 void TimeLapseExportWorker::DoWork() {
+    const TimeLapseExport::CancelCheck cancelled = [this] { return Stopping(); };
     if (kind == Kind::Frames) {
-        outcome = TimeLapseExport::WritePngFrames(*file, map, plan, path, failure);
+        outcome = TimeLapseExport::WritePngFrames(*file, map, plan, path, failure, cancelled);
     } else {
         std::vector<uint8_t> bytes;
         int frames = 0;
-        if (TimeLapseExport::EncodeGif(*file, map, plan, bytes, failure, &frames)) {
+        // The file is written whole (a temporary file renamed over the old one) or not at all: a
+        // cancel seen after the encoding still writes nothing.
+        if (TimeLapseExport::EncodeGif(*file, map, plan, bytes, failure, &frames, cancelled) && !Stopping()) {
             if (Engine::Storage::WriteFileAtomic(
                     path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
                 outcome = TimeLapseExport::Result{path, map.Width(), map.Height(), frames, bytes.size()};
             else
                 failure = "cannot write " + path;
+        } else if (failure.empty()) {
+            failure = TimeLapseExport::CancelledText;
         }
     }
     Stop();

@@ -1,7 +1,11 @@
 // The game's screens in the real game scene, headless: the select-level popup's buttons per level
 // state, thumbnails reused while the library scrolls, grids kept current while hidden, and a
 // damaged picture that says it cannot be opened.
+#include "ads/MobileAdsManager.h"
+#include "ads/simulated/SimulatedAdOverlay.h"
+#include "ads/ui/CoinsRewardButton.h"
 #include "ads/ui/ConsentPopup.h"
+#include "app/AdsSetup.h"
 #include "app/AppMain.h"
 #include "app/GameScene.h"
 #include "common/Log.h"
@@ -12,6 +16,7 @@
 #include "engine/Storage.h"
 #include "engine/gfx/Text.h"
 #include "engine/sdl/HeadlessApp.h"
+#include "engine/sdl/ScriptRunner.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -31,14 +36,17 @@
 #include "ui/library/ThumbnailImage.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/screens/ScreenManager.h"
+#include "ui/theme/Theme.h"
 #include "ui/timelapse/TimeLapsePopup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -406,6 +414,98 @@ TEST_F(GameScreensTest, AResizeRendersEachShownThumbnailOnceAtItsNewPixelSize) {
         Settle(20);
         EXPECT_EQ(grid.Thumbnails().BuildCount(), built + shown);
     }
+}
+
+// The frame's pixel at a screen point (y-up pixels, as ScreenBounds gives them).
+Engine::Rgba8 FramePixel(const Engine::Image& frame, Vec2 p) {
+    return frame.GetPixel(int(p.x), frame.Height() - 1 - int(p.y));
+}
+
+bool NearColour(Engine::Rgba8 got, RgbaColor want, int tolerance) {
+    return std::abs(got.r - int(std::lround(want.r * 255))) <= tolerance &&
+           std::abs(got.g - int(std::lround(want.g * 255))) <= tolerance &&
+           std::abs(got.b - int(std::lround(want.b * 255))) <= tolerance;
+}
+
+TEST_F(GameScreensTest, FreeCoinsShowInTheCoinsPillOnTheHomeScreenWhileARewardAdIsReady) {
+    MobileAdsManager* ads = MobileAdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    CoinsRewardButton& reward = Find<CoinsRewardButton>();
+    Engine::ScriptRunner runner;
+    GameScene::AddScriptSteps(runner);
+    AdsSetup::AddScriptSteps(runner);
+    auto run = [&](const std::string& script) {
+        EXPECT_TRUE(runner.Load(script));
+        return runner.Run(app->GetApp(), app->Clock());
+    };
+    // The interstitial that follows the consent answer is closed first.
+    ASSERT_EQ(run("ads-dismiss\n"), Engine::ScriptRunner::Outcome::Finished);
+    // The simulated network answers a load within a second of real time.
+    auto waitForRewardAd = [&] {
+        for (int i = 0; i < 1000 && ads->RewardAdState() != MobileAdsManager::AdState::Loaded; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Settle(1);
+        }
+        Settle(2);
+        return ads->RewardAdState() == MobileAdsManager::AdState::Loaded;
+    };
+    ASSERT_TRUE(waitForRewardAd());
+    ASSERT_EQ(ScreenManager::Instance()->CurrentScreenId(), MainScreen::ScreenId);
+    ASSERT_TRUE(reward.Showing());
+
+    // On screen: the button inside the pill at its right end, the amount before it, the title
+    // before the pill; the pill grew to the left by the button's room.
+    const Engine::Image frame = app->Capture();
+    const RectF pill = reward.pill->ScreenBounds();
+    const RectF button = Engine::UIObject::RectOf(*reward.container).ScreenBounds();
+    const RectF amount = reward.amount->ScreenBounds();
+    EXPECT_FLOAT_EQ(reward.pill->SizeDelta().x, reward.pillWidth + CoinsRewardButton::Grow);
+    EXPECT_GE(button.x, pill.x);
+    EXPECT_LE(button.x + button.width, pill.x + pill.width);
+    EXPECT_LE(amount.x + amount.width, button.x) << "the amount keeps its room";
+    EXPECT_TRUE(NearColour(FramePixel(frame, {button.x + 4, button.Center().y}), Theme::Colors::Accent(), 6))
+        << "the button's fill shows";
+    Engine::GameObject* bar = reward.pill->Object().Parent();
+    ASSERT_NE(bar, nullptr);
+    for (const auto& child : bar->Children())
+        if (child->Name() == "title") {
+            const RectF title = Engine::UIObject::RectOf(*child).ScreenBounds();
+            // The title's letters end before the pill: nothing dark between them.
+            int lastInk = -1;
+            for (int x = int(title.x); x < int(pill.x); ++x)
+                for (int y = int(title.y); y < int(title.y + title.height); ++y)
+                    if (const Engine::Rgba8 c = FramePixel(frame, {float(x), float(y)});
+                        int(c.r) + int(c.g) + int(c.b) < 3 * 110)
+                        lastInk = x;
+            EXPECT_GT(lastInk, int(title.x)) << "the title shows";
+            EXPECT_GE(int(pill.x) - lastInk, 8) << "a gap between the title and the pill";
+        }
+
+    // Not offered during play; back home it shows again, and the pill follows.
+    Game().StartLevel(Level("t0"));
+    Settle(10);
+    EXPECT_FALSE(reward.Showing());
+    EXPECT_FLOAT_EQ(reward.pill->SizeDelta().x, reward.pillWidth);
+    ScreenManager::Instance()->Back();
+    Settle(30);
+    EXPECT_TRUE(reward.Showing());
+
+    // A tap plays the ad and hides the button until the next reward ad has loaded.
+    ASSERT_EQ(run("tap-object reward_ad_button\nframes 2\n"), Engine::ScriptRunner::Outcome::Finished);
+    EXPECT_FALSE(reward.Showing());
+    EXPECT_FLOAT_EQ(reward.pill->SizeDelta().x, reward.pillWidth);
+    auto* overlay = app->GetScene().FindComponent<SimulatedAdOverlay>(true);
+    ASSERT_NE(overlay, nullptr);
+    for (int i = 0; i < 500 && !overlay->FullScreenVisible(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Settle(1);
+    }
+    ASSERT_TRUE(overlay->FullScreenVisible()) << "the reward ad plays";
+    overlay->Close(); // closed early: no reward
+    Settle(5);
+    EXPECT_EQ(CurrencyManager::Instance()->GetAmount("coins"), 0);
+    ASSERT_TRUE(waitForRewardAd());
+    EXPECT_TRUE(reward.Showing()) << "the next reward ad brings the button back";
 }
 
 } // namespace

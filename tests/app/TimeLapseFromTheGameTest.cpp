@@ -7,6 +7,7 @@
 #include "engine/gfx/Text.h"
 #include "engine/sdl/HeadlessApp.h"
 #include "engine/sdl/ScriptRunner.h"
+#include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "levels/LevelData.h"
 #include "levels/LevelFileData.h"
@@ -112,5 +113,49 @@ TEST_F(TimeLapseFromTheGame, TheFinishedPictureReplaysInItsColouringOrderAndSave
     EXPECT_EQ(gif->width, 512);
     EXPECT_EQ(int(gif->shown.size()), popup.Plan().FrameCount());
     EXPECT_EQ(int(FilesIn(folder + "/" + framesName).size()), popup.Plan().FrameCount());
+}
+
+TEST_F(TimeLapseFromTheGame, ASaveUnderWayCanBeCancelledAndLeavesNoFile) {
+    ASSERT_EQ(Run("frames 10\ncolour-all\nwait 1\nexpect-finished\ntap-object timelapse_button\nframes 2\n"
+                  "expect-popup timelapse\n"),
+              Engine::ScriptRunner::Outcome::Finished);
+    TimeLapsePopup& popup = Popup();
+    // The save starts and its Cancel is pressed before the next frame (a tap takes frames, in which
+    // a small GIF may be written already).
+    ASSERT_TRUE(popup.SaveGif());
+    ASSERT_TRUE(popup.IsSaving());
+    // While it saves, Cancel takes the place of the two save buttons.
+    EXPECT_TRUE(popup.cancelSaveButton->ActiveInHierarchy());
+    EXPECT_FALSE(popup.saveGifButton->ActiveSelf());
+    EXPECT_FALSE(popup.saveFramesButton->ActiveSelf());
+    popup.cancelSaveButton->GetComponent<Engine::Button>()->OnClick().Invoke();
+    EXPECT_TRUE(popup.IsCancellingSave());
+    EXPECT_EQ(popup.statusText->GetText(), TimeLapsePopup::CancellingText);
+    EXPECT_FALSE(popup.cancelSaveButton->ActiveSelf()) << "pressed once";
+    ASSERT_EQ(Run("settle 60\nframes 2\n"), Engine::ScriptRunner::Outcome::Finished);
+    EXPECT_FALSE(popup.IsSaving());
+    EXPECT_FALSE(popup.cancelSaveButton->ActiveSelf());
+    EXPECT_TRUE(popup.saveGifButton->ActiveSelf());
+    EXPECT_TRUE(popup.saveFramesButton->ActiveSelf());
+    const std::string folder = home + "/Pictures/Tintwork";
+    const std::string images = data.Path() + "/images";
+    if (popup.statusText->GetText() == TimeLapsePopup::CancelledText) {
+        EXPECT_TRUE(FilesIn(folder).empty()) << "nothing reached the Pictures folder";
+        EXPECT_TRUE(FilesIn(images).empty()) << "nothing is left in the data folder";
+    } else {
+        // The worker finished before the cancel came: the file it wrote is whole.
+        const auto files = FilesIn(folder);
+        ASSERT_EQ(files.size(), 1u) << popup.statusText->GetText();
+        std::string error;
+        const std::string bytes = Read(folder + "/" + files[0]);
+        auto gif = TimeLapseTest::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+        ASSERT_TRUE(gif) << error;
+        EXPECT_EQ(int(gif->shown.size()), popup.Plan().FrameCount());
+    }
+    // The next save runs to its end.
+    ASSERT_EQ(Run("tap-object timelapse_gif_button\nsettle 60\nframes 2\n"),
+              Engine::ScriptRunner::Outcome::Finished);
+    EXPECT_EQ(popup.statusText->GetText().rfind(TimeLapsePopup::GifSavedPrefix, 0), 0u)
+        << popup.statusText->GetText();
 }
 #endif

@@ -5,6 +5,7 @@
 #include "app/GameScene.h"
 #include "engine/Image.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/sdl/HeadlessApp.h"
 #include "engine/sdl/ScriptRunner.h"
 #include "engine/ui/Graphic.h"
@@ -17,9 +18,11 @@
 #include "picture/PictureArea.h"
 #include "picture/PictureScrollArea.h"
 #include "save/TempDataDir.h"
+#include "sound/SoundManager.h"
 #include "ui/game/ColorList.h"
 #include "ui/game/ColorListItem.h"
 #include "ui/game/GameScreen.h"
+#include "ui/game/SweepSoundLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,38 @@ TEST_F(TouchColouring_, OneFarJumpColoursEveryRegionOnTheWayInOneFrame) {
     // and the ring; the picture's regions are painted in place).
     EXPECT_LE(Engine::Graphic::TotalRebuilds() - rebuilds, 11u);
     ASSERT_EQ(Run("release-picture"), Outcome::Finished);
+}
+
+TEST_F(TouchColouring_, ASweepPlaysAtMostOneColouringSoundAFrameAndATapStillPlaysItsOwn) {
+    std::vector<long long> frames; // the frame of each "region-colored" play
+    Engine::Scene& scene = app->GetScene();
+    SoundManager::Instance()->OnPlayStarted().Add([&](const std::string& id) {
+        if (id == "region-colored")
+            frames.push_back(scene.FrameCount());
+    });
+    ASSERT_EQ(Run("tap-colour 1\npress-picture " + std::to_string(CentreX(0)) + " " +
+                  std::to_string(CentreY(0)) + "\nwait 0.5"),
+              Outcome::Finished);
+    ASSERT_EQ(frames.size(), 1u) << "the held press coloured the region under it, with its sound";
+    // One frame: the mouse jumps over the other eleven regions of the row.
+    ASSERT_EQ(Run("move-picture " + std::to_string(CentreX(11)) + " " + std::to_string(CentreY(0)) + " 0"),
+              Outcome::Finished);
+    for (int col = 0; col < Columns; ++col)
+        ASSERT_TRUE(Coloured(col, 0)) << "column " << col;
+    EXPECT_EQ(frames.size(), 2u) << "eleven regions in one frame: one sound";
+    // Back along row 3 slowly: its four regions of colour 1 are coloured over half a second, and
+    // no two of their sounds come in one frame or closer than the limit.
+    ASSERT_EQ(Run("release-picture\n" + Sweep(0, 3, 11, 3, 0.5)), Outcome::Finished);
+    const double step = 1.0 / 60;
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GE(double(frames[i] - frames[i - 1]) * step, SweepSoundLimit::MinSeconds - 1e-9)
+            << "plays " << i - 1 << " and " << i;
+    EXPECT_GE(frames.size(), 3u) << "a slow sweep still sounds";
+    // A tap right after plays its sound.
+    const size_t before = frames.size();
+    ASSERT_EQ(Run(Tap(2, 1)), Outcome::Finished);
+    ASSERT_TRUE(Coloured(2, 1));
+    EXPECT_EQ(frames.size(), before + 1);
 }
 
 TEST_F(TouchColouring_, WithTheSettingOffAHeldPressIsATapAndAMovePans) {

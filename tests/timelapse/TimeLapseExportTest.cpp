@@ -220,6 +220,71 @@ TEST_F(TimeLapseScene, AWorkerWritesTheExportOffTheMainThread) {
     }
 }
 
+TEST_F(TimeLapseScene, ACancelStopsTheGifBeforeItsNextFrameAndLeavesNoBytes) {
+    const RegionPixelMap map = Map();
+    const TimeLapsePlan plan(Order);
+    // Cancelled before the first frame, after a few, and before the last one.
+    for (const int framesAllowed : {0, 4, plan.FrameCount() - 1}) {
+        SCOPED_TRACE(framesAllowed);
+        int asked = 0;
+        std::vector<uint8_t> bytes{1, 2, 3}; // whatever was in it goes
+        std::string error;
+        const bool done = TimeLapseExport::EncodeGif(file, map, plan, bytes, error, nullptr,
+                                                     [&] { return asked++ >= framesAllowed; });
+        EXPECT_FALSE(done);
+        EXPECT_EQ(error, TimeLapseExport::CancelledText);
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(asked, framesAllowed + 1) << "asked once a frame until the answer is yes";
+    }
+    // A check that never says yes changes nothing.
+    std::vector<uint8_t> plain, checked;
+    std::string error;
+    ASSERT_TRUE(TimeLapseExport::EncodeGif(file, map, plan, plain, error));
+    ASSERT_TRUE(TimeLapseExport::EncodeGif(file, map, plan, checked, error, nullptr, [] { return false; }));
+    EXPECT_EQ(plain, checked);
+}
+
+TEST_F(TimeLapseScene, ACancelledFrameSequenceTakesBackTheFramesItWrote) {
+    const TimeLapsePlan plan(Order);
+    std::ofstream(dir + "/notes.txt") << "mine";
+    int asked = 0;
+    std::string error;
+    auto result =
+        TimeLapseExport::WritePngFrames(file, Map(), plan, dir, error, [&] { return asked++ >= 5; });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(error, TimeLapseExport::CancelledText);
+    EXPECT_EQ(asked, 6);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"notes.txt"}) << "no frame of the cancelled sequence stays";
+}
+
+TEST_F(TimeLapseScene, AWorkerStoppedBeforeItWritesLeavesNoFile) {
+    const auto shared = std::make_shared<const LevelFileData>(file);
+    for (const auto kind : {TimeLapseExportWorker::Kind::Gif, TimeLapseExportWorker::Kind::Frames}) {
+        const std::string path = dir + (kind == TimeLapseExportWorker::Kind::Gif ? "/t.gif" : "/frames");
+        auto worker = Worker::Create<TimeLapseExportWorker>(kind, shared, Map(), TimeLapsePlan(Order), path);
+        worker->Stop();
+        worker->StartWorker();
+        for (int i = 0; i < 2000 && !worker->Stopped(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(worker->Stopped()) << path;
+        EXPECT_TRUE(worker->Cancelled()) << worker->Failure();
+        EXPECT_FALSE(worker->Outcome());
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    // A worker that ran to its end was not cancelled.
+    auto worker = Worker::Create<TimeLapseExportWorker>(TimeLapseExportWorker::Kind::Gif, shared, Map(),
+                                                        TimeLapsePlan(Order), dir + "/whole.gif");
+    worker->StartWorker();
+    for (int i = 0; i < 2000 && !worker->Stopped(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(worker->Stopped());
+    EXPECT_FALSE(worker->Cancelled());
+    EXPECT_TRUE(worker->Outcome());
+}
+
 TEST_F(TimeLapseScene, RefusesWhatItCannotExport) {
     std::string error;
     EXPECT_FALSE(TimeLapseExport::WriteGif(file, TimeLapsePlan(), W, H, dir + "/a.gif", error));

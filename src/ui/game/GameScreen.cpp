@@ -142,7 +142,7 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         t.surface = &surface;
         t.colorList = screen.colorList;
         GameScreen* self = &screen;
-        t.colourPixel = [self](int x, int y) { self->OnPixelClicked(x, y); };
+        t.colourPixel = [self](int x, int y) { self->ColourPixel(x, y, true); };
     });
 
     Engine::Button& hint =
@@ -187,7 +187,7 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
     cardImage.SetCornerRadius(Theme::RadiusL);
     Engine::Text& title = Label(card, "title", "Finished!", Theme::TextTitle, Theme::Colors::Ink(),
                                 Engine::TextAnchor::MiddleLeft);
-    Place(title.Object(), {0, 1}, {560, 90}, {Theme::SpaceL, -Theme::SpaceS});
+    Place(title.Object(), {0, 1}, {296, 90}, {Theme::SpaceL, -Theme::SpaceS});
     Engine::GameObject& awards = Engine::UIObject::Create("awards", card);
     Place(awards, {0, 0}, {600, 90}, {Theme::SpaceL, Theme::SpaceS});
     Engine::GameObject& coins = Engine::UIObject::Create("awarded_coins", awards);
@@ -205,9 +205,10 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
                                    Engine::TextAnchor::MiddleLeft);
     Stretch(hintText.Object(), {84, 0}, {0, 0});
     screen.awardedHintTextContainer = &hints;
+    constexpr float DoneWidth = 240;
     screen.doneButton =
         &TextButton(card, "done_button", "Done", Theme::Colors::Accent(), Theme::Colors::OnAccent(),
-                    {1, 0.5f}, {280, Theme::ButtonHeight}, {-Theme::SpaceL, 0});
+                    {1, 0.5f}, {DoneWidth, Theme::ButtonHeight}, {-Theme::SpaceL, 0});
     screen.doneButton->OnClick().Add([] {
         if (ScreenManager::Exists())
             ScreenManager::Instance()->Back();
@@ -217,15 +218,17 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
                                          Theme::Colors::OnAccent(), {1, 0}, 150,
                                          {-Theme::SpaceM, Theme::PaletteHeight + Theme::SpaceM});
     screen.timeLapseButton->OnClick().Add([&screen] { screen.OnTimeLapseButtonClicked(); });
-    // The share and save buttons: a row in the card's top band, between the title and the Done
-    // button, clear of the award texts below and of the finished picture above.
-    constexpr float ShareButton = 80, ShareGap = 12;
+    // The share and save buttons: a row in the card's top band, its right end a gap before the Done
+    // button, clear of the award texts below and of the finished picture above. The title
+    // ("Finished!", about 270 units wide at TextTitle) ends well before the row's left end (368
+    // units from the card's left edge), so the two never touch.
+    constexpr float ShareButton = 76, ShareGap = 12;
     Engine::GameObject& share = Engine::UIObject::Create("share_buttons", card);
     Engine::RectTransform& shareRect = Engine::UIObject::RectOf(share);
-    shareRect.SetAnchors({0, 1}, {0, 1});
-    shareRect.SetPivot({0, 0.5f});
+    shareRect.SetAnchors({1, 1}, {1, 1});
+    shareRect.SetPivot({1, 0.5f});
     shareRect.SetSizeDelta({4 * ShareButton + 3 * ShareGap, ShareButton});
-    shareRect.SetAnchoredPosition({318, -Theme::SpaceS - 45});
+    shareRect.SetAnchoredPosition({-(Theme::SpaceL + DoneWidth + Theme::SpaceM), -Theme::SpaceS - 45});
     screen.shareButtonsContainer = &share;
     auto shareButton = [&](const char* name, const char* icon, float slot) {
         return &IconButton(share, name, icon, Theme::Colors::Ink(), RgbaColor::White(), {0, 0.5f},
@@ -355,7 +358,7 @@ void GameScreen::OnColorSelected(int colorIndex) {
     pictureArea->SetSelectedRegion(colorIndex);
 }
 
-void GameScreen::OnPixelClicked(int x, int y) {
+void GameScreen::ColourPixel(int x, int y, bool fromSweep) {
     GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
     if (!game || !game->ActiveLevelData())
         return;
@@ -374,7 +377,7 @@ void GameScreen::OnPixelClicked(int x, int y) {
     if (completed) {
         LevelCompleted(hintAwarded, coinsAwarded);
         PlaySound("level-completed");
-    } else {
+    } else if (sweepSound.Allow(fromSweep, GetScene().FrameCount(), GetScene().Time())) {
         PlaySound("region-colored");
     }
 }

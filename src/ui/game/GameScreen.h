@@ -23,6 +23,7 @@
 // GameScreenSharing (which shows the notifications and the "permissions" popup). Main thread only.
 #include "engine/Routine.h"
 #include "game/EventManager.h"
+#include "ui/game/SweepSoundLimit.h"
 #include "ui/game/WrongTapFeedback.h"
 #include "ui/screens/Screen.h"
 
@@ -117,7 +118,9 @@ private:
     void OnLevelLoadFinished(const EventData& data);
     void ResetUI();
     void OnColorSelected(int colorIndex);
-    void OnPixelClicked(int x, int y);
+    void OnPixelClicked(int x, int y) { ColourPixel(x, y, false); }
+    // A tap (fromSweep false) or a region passed over by a sweep of colouring by touch.
+    void ColourPixel(int x, int y, bool fromSweep);
     void LevelCompleted(bool hintAwarded, bool coinsAwarded);
     // Fades the completion layer in (at once, or after the reveal) and makes it interactive.
     void ShowCompletionLayer();
@@ -129,6 +132,7 @@ private:
 
     std::unique_ptr<Engine::Texture> selectionPattern;
     WrongTapFeedback wrongTap;
+    SweepSoundLimit sweepSound;               // "region-colored" of a sweep: one a frame, a little apart
     const LevelData* revealedLevel = nullptr; // the level whose reveal plays, none otherwise
     EventHandlerId loadingHandler = 0, loadFinishedHandler = 0;
 };

@@ -74,6 +74,7 @@ void LevelListItem::Setup(LevelData* const& levelData) {
     if (!levelData)
         return;
     CancelLoad();
+    waitingForRender = false;
     if (bound != levelData)
         ReleaseThumbnail();
     bound = levelData;
@@ -160,6 +161,15 @@ void LevelListItem::SetImages(LevelData& levelData) {
     Fit fit;
     if (!thumbnails || !FitFor(levelData, fit))
         return;
+    if (!thumbnails->IsCurrent(levelData, fit.width, fit.height) && !thumbnails->CanRenderNow()) {
+        // The frame's renders are spent: a later frame renders this one (OnUpdate). Meanwhile the
+        // tile keeps the image it has (stretched to the new size) or shows the loading mark.
+        waitingForRender = true;
+        loadingIndicator->SetActive(!thumbnail);
+        return;
+    }
+    waitingForRender = false;
+    loadingIndicator->SetActive(false);
     ThumbnailImage* image = thumbnails->Acquire(levelData, thumbnailArea->Object(), fit.width, fit.height);
     if (!image) {
         ReleaseThumbnail();
@@ -182,7 +192,20 @@ void LevelListItem::PlaceThumbnail(const Fit& fit) {
 }
 
 void LevelListItem::OnUpdate() {
-    if (!bound || !thumbnail || isLoading)
+    if (!bound || isLoading)
+        return;
+    if (waitingForRender) {
+        Fit fit;
+        if (thumbnail && FitFor(*bound, fit) && fit.units != placed.units)
+            PlaceThumbnail(fit); // the old image follows the tile until its turn
+        // Its turn may have come; a file unloaded meanwhile is loaded again first.
+        if (bound->LevelFileData())
+            SetImages(*bound);
+        else
+            RequestLoad(*bound);
+        return;
+    }
+    if (!thumbnail)
         return;
     Fit fit;
     if (!FitFor(*bound, fit))
@@ -225,8 +248,13 @@ void LevelListItem::CancelLoad() {
     isLoading = false;
 }
 
+bool LevelListItem::IsShowingLoadingMark() const {
+    return loadingIndicator && loadingIndicator->ActiveSelf();
+}
+
 void LevelListItem::Removed() {
     CancelLoad();
+    waitingForRender = false;
     ReleaseThumbnail();
 }
 

@@ -9,7 +9,9 @@
 // the level's file and has the cache render the picture once it is attached. Unbinding (Removed)
 // withdraws a pending load and parks the image. When the tile's size changes (a window resize) the
 // image is stretched to fit at once and rendered again at the new pixel size once that size has
-// held for a frame, so a resize renders once. Main thread only.
+// held for a frame, so a resize renders once. Renders are limited per frame across the scene's grids
+// (ThumbnailCache::CanRenderNow): a tile whose turn has not come keeps its old image, stretched, or
+// shows the loading mark, and renders in a later frame; it is never blank. Main thread only.
 #include "common/Types.h"
 #include "ui/lists/RecyclableListItem.h"
 
@@ -55,6 +57,9 @@ public:
 
     LevelData* BoundLevel() const { return bound; }
     bool IsLoading() const { return isLoading; }
+    // The picture is ready to render but the frame's renders were spent: it renders in a later frame.
+    bool IsWaitingForRender() const { return waitingForRender; }
+    bool IsShowingLoadingMark() const;
     ThumbnailImage* Thumbnail() const { return thumbnail; }
 
 protected:
@@ -82,6 +87,7 @@ private:
     std::string levelId;
     int32_t loadId = 0;
     bool isLoading = false;
+    bool waitingForRender = false;
     LevelData* bound = nullptr;
     ThumbnailImage* thumbnail = nullptr; // from the cache, under thumbnailArea while bound
     Fit placed;                          // what the thumbnail is laid out for now

@@ -9,8 +9,9 @@
 
 namespace Cobaltine::Tintwork {
 
-ThumbnailCache::ThumbnailCache(Engine::GameObject& container)
-    : container(container), renderer(container.GetScene()) {
+ThumbnailCache::ThumbnailCache(Engine::GameObject& container, std::shared_ptr<ThumbnailRenderer> shared)
+    : container(container),
+      renderer(shared ? std::move(shared) : ThumbnailRenderer::ForScene(container.GetScene())) {
     container.SetActive(false);
     entries.reserve(Capacity);
 }
@@ -100,7 +101,7 @@ ThumbnailImage* ThumbnailCache::Acquire(LevelData& level, Engine::GameObject& pa
         if (!level.LevelFileData() || width < 1 || height < 1)
             return nullptr;
         Engine::Image pixels;
-        if (!renderer.Render(level, width, height, pixels))
+        if (!renderer->Render(level, width, height, pixels))
             return nullptr;
         Entry* e = Find(level);
         if (!e)

@@ -9,7 +9,9 @@
 // into a texture of the tile's pixel size, which the image owns. An entry lives under the tile that
 // uses it, or parked (inactive, so never drawn) under the cache's own container. At most Capacity
 // entries are kept, and parked ones only while all textures together stay within MaxTexels; the
-// least recently used parked entry is reused or dropped first.
+// least recently used parked entry is reused or dropped first. The renderer is the scene's shared one
+// (ThumbnailRenderer::ForScene), so every grid draws through one render target and one budget of
+// renders per frame (CanRenderNow; Acquire itself renders whenever it must).
 //
 // Rendering needs the level's parsed file attached; the texture needs no file afterwards, so the
 // load manager may unload the level at any time without touching what a tile shows. Main thread
@@ -37,8 +39,10 @@ public:
     // Texels of every kept texture together: 16 MB of RGBA, about 38 tiles of 330 x 330 pixels.
     static constexpr size_t MaxTexels = size_t(4) << 20;
 
-    // container: where parked images wait (made inactive); the scene owns it.
-    explicit ThumbnailCache(Engine::GameObject& container);
+    // container: where parked images wait (made inactive); the scene owns it. renderer: none for the
+    // scene's shared one.
+    explicit ThumbnailCache(Engine::GameObject& container,
+                            std::shared_ptr<ThumbnailRenderer> renderer = nullptr);
     ~ThumbnailCache();
     ThumbnailCache(const ThumbnailCache&) = delete;
     ThumbnailCache& operator=(const ThumbnailCache&) = delete;
@@ -54,6 +58,10 @@ public:
     // The picture's own size (its pixels) as last rendered, known without its file; false when the
     // level has no image.
     bool PictureSizeOf(const LevelData& level, Vec2& size) const;
+
+    // Whether the frame's budget of renders (shared by every grid of the scene) has room for one more.
+    bool CanRenderNow() const { return renderer->CanRenderThisFrame(); }
+    const ThumbnailRenderer& Renderer() const { return *renderer; }
 
     // Pictures rendered (a render into a reused entry counts too); lets tests see that binding reuses.
     int BuildCount() const { return buildCount; }
@@ -79,7 +87,7 @@ private:
     void Trim();
 
     Engine::GameObject& container;
-    ThumbnailRenderer renderer;
+    std::shared_ptr<ThumbnailRenderer> renderer;
     std::vector<Entry> entries;
     uint64_t useClock = 0;
     int buildCount = 0;

@@ -14,11 +14,13 @@
 #include "picture/PictureCreator.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Cobaltine::Tintwork {
 
-ThumbnailRenderer::ThumbnailRenderer(Engine::Scene& scene) {
-    canvas = &Engine::UIObject::CreateCanvas(scene, "thumbnail canvas");
+ThumbnailRenderer::ThumbnailRenderer(Engine::Scene& owner) : scene(&owner) {
+    canvas = &Engine::UIObject::CreateCanvas(owner, "thumbnail canvas");
     canvas->Object().AddComponent<Engine::OffscreenCanvas>();
     canvas->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
     canvas->SetScaleFactorSetting(1);
@@ -32,6 +34,27 @@ ThumbnailRenderer::ThumbnailRenderer(Engine::Scene& scene) {
 }
 
 ThumbnailRenderer::~ThumbnailRenderer() = default;
+
+std::shared_ptr<ThumbnailRenderer> ThumbnailRenderer::ForScene(Engine::Scene& scene) {
+    // Weak: the renderer goes with the last grid that holds it, and a scene made later at the same
+    // address (the old one is gone with its grids) gets a new one.
+    static std::vector<std::pair<Engine::Scene*, std::weak_ptr<ThumbnailRenderer>>> shared;
+    std::erase_if(shared, [](const auto& e) { return e.second.expired(); });
+    for (const auto& [owner, renderer] : shared)
+        if (owner == &scene)
+            return renderer.lock();
+    auto renderer = std::make_shared<ThumbnailRenderer>(scene);
+    shared.emplace_back(&scene, renderer);
+    return renderer;
+}
+
+int ThumbnailRenderer::RendersThisFrame() const {
+    return budgetFrame == scene->FrameCount() ? frameRenders : 0;
+}
+
+size_t ThumbnailRenderer::TargetTexels() const {
+    return target ? size_t(target->Width()) * size_t(target->Height()) : 0;
+}
 
 int ThumbnailRenderer::SupersampleFor(int width, int height) {
     const int side = std::max({width, height, 1});
@@ -99,6 +122,11 @@ bool ThumbnailRenderer::Render(LevelData& level, int width, int height, Engine::
         return false;
     }
     ++renderCount;
+    if (budgetFrame != scene->FrameCount()) {
+        budgetFrame = scene->FrameCount();
+        frameRenders = 0;
+    }
+    ++frameRenders;
     out = Downsample(target->Pixels(), factor);
     return true;
 }

@@ -118,6 +118,14 @@ TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
         TextButton(exports, "timelapse_frames_button", "Save frames", Theme::Colors::SurfaceDim(),
                    Theme::Colors::Ink(), {1, 0.5f}, {380, Theme::ButtonHeight});
     frames.OnClick().Add([&popup] { popup.SaveFrames(); });
+    Engine::Button& cancel =
+        TextButton(exports, "timelapse_cancel_save_button", "Cancel", Theme::Colors::SurfaceDim(),
+                   Theme::Colors::Ink(), {0.5f, 0.5f}, {380, Theme::ButtonHeight});
+    cancel.OnClick().Add([&popup] { popup.CancelSave(); });
+    popup.saveGifButton = &gif.Object();
+    popup.saveFramesButton = &frames.Object();
+    popup.cancelSaveButton = &cancel.Object();
+    cancel.Object().SetActive(false);
     popup.statusText = &Label(panel, "status", "", Theme::TextSmall, Theme::Colors::InkSoft(),
                               Engine::TextAnchor::MiddleCenter, Theme::FontRegular);
     Place(popup.statusText->Object(), {0.5f, 0}, {PanelWidth - 2 * Theme::SpaceL, 90}, {0, Theme::SpaceS});
@@ -138,6 +146,12 @@ void TimeLapsePopup::OnShowing(const PopupData& inData) {
     statusText->SetText("");
     pictureCreator->Clear();
     exportButtons->SetActive(NativePlugin::Plugin() && NativePlugin::Plugin()->Exists());
+    // A save cancelled by closing that has stopped since is over; one still stopping says so.
+    if (exporting && exporting->Stopped())
+        exporting.reset();
+    if (exporting)
+        statusText->SetText(CancellingText);
+    ShowSaveButtons(IsSaving());
     SetPlaying(false);
     if (!levelData)
         return;
@@ -289,13 +303,37 @@ bool TimeLapsePopup::Save(bool gif) {
     exportingLevel = levelData->Id();
     exporting->StartWorker();
     statusText->SetText(gif ? "Saving the GIF" : "Saving the frames");
+    ShowSaveButtons(true);
     return true;
+}
+
+bool TimeLapsePopup::CancelSave() {
+    if (!exporting || exporting->Stopping())
+        return false;
+    exporting->Stop();
+    statusText->SetText(CancellingText);
+    cancelSaveButton->SetActive(false);
+    return true;
+}
+
+void TimeLapsePopup::ShowSaveButtons(bool saving) {
+    saveGifButton->SetActive(!saving);
+    saveFramesButton->SetActive(!saving);
+    cancelSaveButton->SetActive(saving && !IsCancellingSave());
 }
 
 void TimeLapsePopup::FinishSave() {
     const std::shared_ptr<TimeLapseExportWorker> done = std::move(exporting);
     exporting.reset();
+    ShowSaveButtons(false);
+    if (!IsOpen())
+        return; // closed while saving: the save was cancelled, and a file it made is not copied on
     const bool gif = done->GetKind() == TimeLapseExportWorker::Kind::Gif;
+    if (done->Cancelled()) {
+        LogInfo("[TimeLapsePopup] The save of the time-lapse was cancelled.");
+        statusText->SetText(CancelledText);
+        return;
+    }
     if (!done->Outcome()) {
         Fail("The time-lapse could not be made: " +
              (done->Error() ? done->Error()->substr(0, done->Error()->find('\n')) : done->Failure()));
@@ -324,8 +362,8 @@ void TimeLapsePopup::FinishSave() {
 void TimeLapsePopup::OnHiding(bool cancelled) {
     Popup::OnHiding(cancelled);
     SetPlaying(false);
-    // An export still running finishes its file in the data folder; closed, nothing copies it on.
-    exporting.reset();
+    // Closing cancels a save still running: it stops before its next frame and writes nothing.
+    CancelSave();
     if (isLoading) {
         isLoading = false;
         if (LoadManager::Exists() && levelData)

@@ -3,13 +3,16 @@
 // from the uncoloured picture to the picture as it is now, in a few seconds (TimeLapsePlan). It
 // has a close button, a play/pause button, a restart button, a bar that shows how far the replay
 // is, and, where the share plugin exists, "Save GIF" and "Save frames", which write the time-lapse
-// into the player's pictures (on the desktop the Pictures folder) and say where.
+// into the player's pictures (on the desktop the Pictures folder) and say where. While a save runs
+// the two give way to "Cancel", which stops the worker before its next frame; nothing of that save
+// is left in the data folder or the pictures (closing the popup cancels the same way).
 //
 // Input values: [LevelData*]. The picture loads through the load manager (closing while it loads
 // withdraws the request). The replay draws through a PictureCreator of its own whose images show a
 // record of the popup's (SetProgress): each frame adds the regions whose time has come and paints
 // only those in place; a restart rebuilds the meshes once. Main thread only.
 #include "levels/LevelSaveData.h"
+#include "timelapse/TimeLapseExportWorker.h"
 #include "timelapse/TimeLapsePlan.h"
 #include "ui/popups/Popup.h"
 
@@ -28,13 +31,14 @@ namespace Cobaltine::Tintwork {
 
 class LevelData;
 class PictureCreator;
-class TimeLapseExportWorker;
 
 class TimeLapsePopup : public Popup {
 public:
     static constexpr const char* PopupId = "timelapse";
     static constexpr const char* GifSavedPrefix = "Saved the GIF in ";
     static constexpr const char* FramesSavedPrefix = "Saved the frames in ";
+    static constexpr const char* CancellingText = "Stopping the save";
+    static constexpr const char* CancelledText = "Not saved: the save was cancelled";
 
     // --- configuration (set by Build) ---
     Engine::RectTransform* pictureContainer = nullptr;
@@ -46,8 +50,11 @@ public:
     Engine::GameObject* playIcon = nullptr;
     Engine::GameObject* pauseIcon = nullptr;
     Engine::GameObject* exportButtons = nullptr;
-    Engine::RectTransform* fitFrame = nullptr; // holds the panel; scaled so the panel fits the screen
-    float containerSize = 760;                 // canvas units: the longer side of the picture frame
+    Engine::GameObject* saveGifButton = nullptr;    // under exportButtons, hidden while saving
+    Engine::GameObject* saveFramesButton = nullptr; // under exportButtons, hidden while saving
+    Engine::GameObject* cancelSaveButton = nullptr; // under exportButtons, shown while saving
+    Engine::RectTransform* fitFrame = nullptr;      // holds the panel; scaled so the panel fits the screen
+    float containerSize = 760;                      // canvas units: the longer side of the picture frame
 
     // The popup stretched over parent (the popup canvas), registered by the caller.
     static TimeLapsePopup& Build(Engine::GameObject& parent);
@@ -63,12 +70,16 @@ public:
     // takes it and the status line says where it went (or what failed). False when nothing started.
     bool SaveGif();
     bool SaveFrames();
+    // Asks the save under way to stop; the buttons come back once its worker has stopped. False
+    // when no save runs (or it is stopping already).
+    bool CancelSave();
 
     LevelData* Level() const { return levelData; }
     const TimeLapsePlan& Plan() const { return plan; }
     bool IsPlaying() const { return playing; }
     bool IsLoading() const { return isLoading; }
     bool IsSaving() const { return exporting != nullptr; }
+    bool IsCancellingSave() const { return exporting && exporting->Stopping(); }
     double Seconds() const { return seconds; }
     // Regions the picture shows now (a prefix of Plan().Order()).
     size_t Shown() const { return shown; }
@@ -85,6 +96,7 @@ private:
     void FitToScreen();
     bool Save(bool gif);
     void FinishSave();
+    void ShowSaveButtons(bool saving);
     bool Fail(const std::string& why);
 
     LevelData* levelData = nullptr;
