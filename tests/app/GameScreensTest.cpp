@@ -26,6 +26,7 @@
 #include "picture/PictureImage.h"
 #include "picture/PreviewScript.h"
 #include "ui/game/GameScreen.h"
+#include "ui/library/CategoryListItem.h"
 #include "ui/library/LevelGrid.h"
 #include "ui/library/LevelListItem.h"
 #include "ui/library/LibraryScreen.h"
@@ -34,6 +35,7 @@
 #include "ui/library/SelectLevelPopup.h"
 #include "ui/library/ThumbnailCache.h"
 #include "ui/library/ThumbnailImage.h"
+#include "ui/library/ThumbnailRenderer.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/screens/ScreenManager.h"
 #include "ui/theme/Theme.h"
@@ -506,6 +508,121 @@ TEST_F(GameScreensTest, FreeCoinsShowInTheCoinsPillOnTheHomeScreenWhileARewardAd
     EXPECT_EQ(CurrencyManager::Instance()->GetAmount("coins"), 0);
     ASSERT_TRUE(waitForRewardAd());
     EXPECT_TRUE(reward.Showing()) << "the next reward ad brings the button back";
+}
+
+TEST_F(GameScreensTest, AResizeSpreadsTheThumbnailRendersOverFramesAndNoTileGoesBlank) {
+    LevelGrid& grid = Find<LibraryScreen>().Grid();
+    // Every grid of the scene draws through one renderer (one canvas, one render target).
+    const ThumbnailRenderer& renderer = grid.Thumbnails().Renderer();
+    EXPECT_EQ(&Find<MyWorksScreen>().Grid().Thumbnails().Renderer(), &renderer);
+    auto* overlay = app->GetScene().FindComponent<SimulatedAdOverlay>(true);
+    ASSERT_TRUE(app->GetApp().Resize(1080, 1920));
+    const Engine::RectTransform* viewport = grid.Scroll().Viewport();
+    ASSERT_NE(viewport, nullptr);
+    int frames = 0, waited = 0;
+    bool current = false;
+    for (; frames < 120 && !current; ++frames) {
+        const int before = renderer.RenderCount();
+        Settle(1);
+        EXPECT_LE(renderer.RenderCount() - before, ThumbnailRenderer::MaxRendersPerFrame)
+            << "frame " << frames;
+        const Engine::Image frame = app->Capture();
+        const bool covered = overlay && overlay->FullScreenVisible(); // an interstitial over the screen
+        const RectF view = viewport->ScreenBounds();
+        current = true;
+        for (LevelData* level : Game().AllLevels()) {
+            LevelListItem* tile = grid.TileOf(*level);
+            if (!tile || level->Id() == "broken")
+                continue;
+            waited += tile->IsWaitingForRender();
+            const bool picture = tile->Thumbnail() && tile->Thumbnail()->HasPixels();
+            EXPECT_TRUE(picture || tile->IsShowingLoadingMark()) << level->Id() << " in frame " << frames;
+            if (picture) {
+                const RectF bounds = tile->Thumbnail()->GetRectTransform()->ScreenBounds();
+                current = current && tile->Thumbnail()->PixelWidth() == int(std::lround(bounds.width)) &&
+                          tile->Thumbnail()->PixelHeight() == int(std::lround(bounds.height));
+            } else {
+                current = false;
+            }
+            // On screen the tile's picture area is never the bare card: a picture, or the mark.
+            const RectF area = tile->thumbnailArea->ScreenBounds();
+            if (covered || area.y < view.y || area.y + area.height > view.y + view.height)
+                continue;
+            int marked = 0;
+            for (int y = int(area.y) + 2; y < int(area.y + area.height) - 2; y += 2)
+                for (int x = int(area.x) + 2; x < int(area.x + area.width) - 2; x += 2)
+                    marked +=
+                        !NearColour(FramePixel(frame, {float(x), float(y)}), Theme::Colors::Surface(), 30);
+            EXPECT_GT(marked, 0) << level->Id() << " is blank in frame " << frames;
+        }
+    }
+    EXPECT_TRUE(current) << "every shown tile is rendered at its new size in the end";
+    EXPECT_GT(waited, 0) << "some tiles waited for a later frame";
+}
+
+TEST_F(GameScreensTest, ACategoryTabShowsItsTitleOnOneLineAtEverySize) {
+    LibraryScreen& library = Find<LibraryScreen>();
+    // A tab of the library's canvas, as the library makes them.
+    auto* tab = CategoryListItem::Build(library.Object()).GetComponent<CategoryListItem>();
+    ASSERT_NE(tab, nullptr);
+    tab->Setup("Stained Glass");
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {540, 960}, {1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        ASSERT_TRUE(app->GetApp().Resize(w, h));
+        Settle(3);
+        // Every glyph that draws ink has its top edge on the first line's.
+        const std::vector<Engine::UIVertex>& stream = tab->categoryText->GlyphStream();
+        ASSERT_EQ(stream.size(), 6u * 13);
+        float top = 0;
+        bool first = true;
+        for (size_t i = 0; i < stream.size(); i += 6) {
+            const float width = stream[i + 1].position.x - stream[i].position.x;
+            if (width <= 0)
+                continue; // the space
+            if (first)
+                top = stream[i].position.y;
+            first = false;
+            EXPECT_NEAR(stream[i].position.y, top, tab->categoryText->FontSize() * 0.5f) << "glyph " << i / 6;
+        }
+        EXPECT_FALSE(first);
+    }
+}
+
+TEST_F(GameScreensTest, TheButtonsOfALockedPictureKeepClearOfItsPictureOnOneLineEach) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        ASSERT_TRUE(app->GetApp().Resize(w, h));
+        Settle(5);
+        Game().LevelSelected(Level("locked"));
+        Settle(30);
+        auto& popup = Find<SelectLevelPopup>();
+        ASSERT_TRUE(popup.unlockButtonAds->ActiveSelf());
+        Engine::GameObject* frameBackground = nullptr;
+        for (const auto& child : popup.pictureContainer->Object().Children())
+            if (child->Name() == "background")
+                frameBackground = child.get();
+        ASSERT_NE(frameBackground, nullptr);
+        const RectF frame = Engine::UIObject::RectOf(*frameBackground).ScreenBounds();
+        for (Engine::GameObject* button : {popup.unlockButtonAds, popup.unlockButton}) {
+            const RectF b = Engine::UIObject::RectOf(*button).ScreenBounds();
+            EXPECT_LT(b.y + b.height, frame.y) << button->Name() << " lies under the picture's frame";
+        }
+        // The ad button's label on one line: its glyphs' tops are level.
+        Engine::Text* label = nullptr;
+        for (const auto& child : popup.unlockButtonAds->Children())
+            if (auto* t = child->GetComponent<Engine::Text>())
+                label = t;
+        ASSERT_NE(label, nullptr);
+        const std::vector<Engine::UIVertex>& stream = label->GlyphStream();
+        ASSERT_FALSE(stream.empty());
+        for (size_t i = 6; i < stream.size(); i += 6) {
+            if (stream[i + 1].position.x > stream[i].position.x) {
+                EXPECT_NEAR(stream[i].position.y, stream[0].position.y, label->FontSize() * 0.5f) << i / 6;
+            }
+        }
+        popup.Hide(true);
+        Settle(20);
+    }
 }
 
 } // namespace

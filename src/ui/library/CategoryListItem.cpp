@@ -22,6 +22,10 @@ Engine::GameObject& CategoryListItem::Build(Engine::GameObject& parent) {
     item.normalColor = Theme::Colors::InkSoft();
     item.selectedColor = Theme::Colors::Accent();
     item.categoryText = &Label(root, "title", "", Theme::TextBody, item.normalColor);
+    // One line always: the tab is as wide as its title, measured at the scale of the moment, and
+    // the glyphs' widths change a little with the canvas scale (a resize), which would otherwise
+    // wrap a two-word title ("Stained Glass") onto a second, cut-off line.
+    item.categoryText->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
     Engine::GameObject& line = Engine::UIObject::Create("underline", root);
     Engine::RectTransform& lineRect = Engine::UIObject::RectOf(line);
     lineRect.SetAnchors({0, 0}, {1, 0});

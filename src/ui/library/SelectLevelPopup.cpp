@@ -86,6 +86,8 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
     popup.unlockButton = &unlock;
     popup.unlockButtonAds = &action("unlock_ads_button", "Watch to unlock", Theme::Colors::SurfaceDim(),
                                     Theme::Colors::Ink(), 0, "unlockAds");
+    // As wide as the unlock button under it: the label stays on one line.
+    Engine::UIObject::RectOf(*popup.unlockButtonAds).SetSizeDelta({460, Theme::ButtonHeight});
     Engine::UIObject::RectOf(*popup.unlockButtonAds)
         .SetAnchoredPosition({0, y + Theme::ButtonHeight + Theme::SpaceS});
     popup.startButton =
@@ -135,6 +137,11 @@ void SelectLevelPopup::OnShowing(const PopupData& inData) {
     deletePictureButton->SetActive(own);
     if (locked)
         unlockAmountText->SetText(std::to_string(levelData->CoinsToUnlock()));
+    // A button above the row (the ad unlock, "Delete picture") takes the lower part of the picture's
+    // square, so the two never overlap.
+    const bool upperRow = unlockButtonAds->ActiveSelf() || deletePictureButton->ActiveSelf();
+    frameSize = upperRow ? containerSize - (Theme::ButtonHeight + Theme::SpaceS) : containerSize;
+    pictureContainer->SetSizeDelta({frameSize, frameSize});
     // The visible actions of the lower row, evenly spread (the ad button sits above it).
     std::vector<Engine::GameObject*> row;
     for (Engine::GameObject* b : {deleteButton, restartButton, continueButton, unlockButton, startButton})
@@ -177,7 +184,7 @@ void SelectLevelPopup::SetupImages() {
     const float w = float(file->imageWidth), h = float(file->imageHeight);
     Vec2 frame;
     float scale = 1;
-    FitFrame(containerSize, w, h, frame, scale);
+    FitFrame(frameSize, w, h, frame, scale);
     pictureContainer->SetSizeDelta(frame);
     Engine::RectTransform* rect = pictureCreator->RectT();
     rect->SetSizeDelta({w, h});

@@ -70,6 +70,7 @@ private:
     LevelData* levelData = nullptr;
     int32_t loadId = 0;
     bool isLoading = false;
+    float frameSize = 600; // the picture's square now: containerSize, less a row above the buttons
 };
 
 } // namespace Cobaltine::Tintwork
