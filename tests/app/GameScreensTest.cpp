@@ -1,25 +1,16 @@
 // The game's screens in the real game scene, headless: the select-level popup's buttons per level
 // state, thumbnails reused while the library scrolls, grids kept current while hidden, and a
 // damaged picture that says it cannot be opened.
-<<<<<<< HEAD
+#include "GameSceneFixture.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/simulated/SimulatedAdOverlay.h"
 #include "ads/ui/CoinsRewardButton.h"
-#include "ads/ui/ConsentPopup.h"
 #include "app/AdsSetup.h"
-#include "app/AppMain.h"
 #include "app/GameScene.h"
-=======
-#include "GameSceneFixture.h"
->>>>>>> main
 #include "common/Log.h"
 #include "engine/GameObject.h"
 #include "engine/gfx/Text.h"
-<<<<<<< HEAD
-#include "engine/sdl/HeadlessApp.h"
 #include "engine/sdl/ScriptRunner.h"
-=======
->>>>>>> main
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -51,11 +42,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-<<<<<<< HEAD
 #include <thread>
-#include <unistd.h>
-=======
->>>>>>> main
 
 namespace {
 namespace fs = std::filesystem;

@@ -3,15 +3,10 @@
 // picture at its own size in its palette colours; the named-app shares say they are not installed.
 #include "PackagedGameFixture.h"
 #include "engine/gfx/Text.h"
-<<<<<<< HEAD
-#include "engine/sdl/HeadlessApp.h"
-#include "engine/sdl/ScriptRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
-=======
->>>>>>> main
 #include "game/GameManager.h"
 #include "levels/LevelData.h"
 #include "picture/PreviewScript.h"
