@@ -160,8 +160,10 @@ BENCHMARK(BM_RepaintTappedRegion)
     ->Args({5000, 50})
     ->Args({500, 500})
     ->Args({500, 50})
-    ->Args({20000, 50})
     ->Unit(benchmark::kMicrosecond);
+// The largest level resets (rebuilds and converts a million points, outside the timing) every 1667
+// taps: a shorter minimum time keeps its run to seconds.
+BENCHMARK(BM_RepaintTappedRegion)->Args({20000, 50})->MinTime(0.1)->Unit(benchmark::kMicrosecond);
 
 // The reference: copying one region's vertex bytes once, the same bytes every time, so they stay in
 // the nearest cache (argument: points).
