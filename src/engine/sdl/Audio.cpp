@@ -1,11 +1,13 @@
 #include "engine/sdl/Audio.h"
 
 #include "common/Log.h"
+#include "engine/SharedModule.h"
+#include "engine/sdl/MixerApi.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <future>
 #include <string_view>
 
 namespace Engine {
@@ -16,6 +18,19 @@ bool dummy = false;
 int frequency = 0;
 int bytesPerFrame = 0;
 PcmFormat deviceFormat;
+// The mixer module's table: loaded by Preload's thread (or by Open when nothing preloaded it) and
+// kept for the run. `loading` is touched by the main thread only.
+const MixerApi* mixer = nullptr;
+std::string mixerError;
+std::future<void> loading;
+
+void LoadMixer() {
+    auto* table = SharedModule::Function<MixerModuleTable>(MixerModuleFile, MixerModuleEntry, &mixerError);
+    mixer = table ? table() : nullptr;
+    if (table && !mixer)
+        mixerError = "the mixer module gave no table";
+}
+
 // Enough simultaneous sounds for effects that overlap quickly plus the music.
 constexpr int Channels = 32;
 
@@ -29,24 +44,42 @@ bool TryOpen(const char* driver) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     const bool silent = driver && std::string_view(driver) == "dummy";
-    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0) {
+    if (Mixer().OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Uint16 format = 0;
     int ch = 0;
-    Mix_QuerySpec(&frequency, &format, &ch);
+    Mixer().QuerySpec(&frequency, &format, &ch);
     bytesPerFrame = int(SDL_AUDIO_BITSIZE(format) / 8) * ch;
     deviceFormat = {format, ch, frequency};
-    Mix_AllocateChannels(Channels);
+    Mixer().AllocateChannels(Channels);
     return true;
 }
 } // namespace
 
+const MixerApi& Mixer() {
+    return *mixer;
+}
+
+void Audio::Preload() {
+    if (mixer || loading.valid())
+        return;
+    loading = std::async(std::launch::async, &LoadMixer);
+}
+
 std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
     if (open)
         return std::unique_ptr<Audio>(new Audio());
-    Mix_Init(MIX_INIT_OGG);
+    if (loading.valid())
+        loading.get(); // the preload's thread stopped: its results are ours to read
+    else if (!mixer)
+        LoadMixer();
+    if (!mixer) {
+        Cobaltine::LogError("[Audio] No sound mixer (" + mixerError + "); every sound is silent");
+        return std::unique_ptr<Audio>(new Audio());
+    }
+    Mixer().Init(MIX_INIT_OGG);
     dummy = wantDummy;
     if (!wantDummy && !TryOpen(nullptr)) {
         Cobaltine::LogWarning(std::string("[Audio] No sound device (") + Mix_GetError() +
@@ -55,7 +88,7 @@ std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
     }
     if (dummy && !TryOpen("dummy")) {
         Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + Mix_GetError());
-        Mix_Quit();
+        Mixer().Quit();
         return std::unique_ptr<Audio>(new Audio());
     }
     open = true;
@@ -65,9 +98,9 @@ std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
 Audio::~Audio() {
     if (!open)
         return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer().HaltChannel(-1);
+    Mixer().CloseAudio();
+    Mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open = false;
 }
@@ -96,9 +129,9 @@ void Audio::SetPaused(bool paused) {
     if (!open)
         return;
     if (paused)
-        Mix_Pause(-1);
+        Mixer().Pause(-1);
     else
-        Mix_Resume(-1);
+        Mixer().Resume(-1);
 }
 
 } // namespace Engine
