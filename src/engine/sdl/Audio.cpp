@@ -15,6 +15,9 @@ namespace Engine {
 namespace {
 bool open = false;
 bool dummy = false;
+// Open was asked for (with pendingDummy) and the device opens on first use.
+bool pending = false;
+bool pendingDummy = false;
 int frequency = 0;
 int bytesPerFrame = 0;
 PcmFormat deviceFormat;
@@ -56,6 +59,39 @@ bool TryOpen(const char* driver) {
     Mixer().AllocateChannels(Channels);
     return true;
 }
+
+// The device opens on first use: the mixer module may still be loading when the App asks for
+// audio, and the start does not wait for it until a sound is needed.
+void OpenPending() {
+    pending = false;
+    if (loading.valid())
+        loading.get(); // the preload's thread stopped: its results are ours to read
+    else if (!mixer)
+        LoadMixer();
+    if (!mixer) {
+        Cobaltine::LogError("[Audio] No sound mixer (" + mixerError + "); every sound is silent");
+        return;
+    }
+    Mixer().Init(MIX_INIT_OGG);
+    dummy = pendingDummy;
+    if (!dummy && !TryOpen(nullptr)) {
+        Cobaltine::LogWarning(std::string("[Audio] No sound device (") + Mix_GetError() +
+                              "); sounds play silently");
+        dummy = true;
+    }
+    if (dummy && !TryOpen("dummy")) {
+        Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + Mix_GetError());
+        Mixer().Quit();
+        return;
+    }
+    open = true;
+}
+
+void Settle() {
+    if (pending)
+        OpenPending();
+}
+
 } // namespace
 
 const MixerApi& Mixer() {
@@ -69,33 +105,16 @@ void Audio::Preload() {
 }
 
 std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
-    if (open)
-        return std::unique_ptr<Audio>(new Audio());
-    if (loading.valid())
-        loading.get(); // the preload's thread stopped: its results are ours to read
-    else if (!mixer)
-        LoadMixer();
-    if (!mixer) {
-        Cobaltine::LogError("[Audio] No sound mixer (" + mixerError + "); every sound is silent");
-        return std::unique_ptr<Audio>(new Audio());
+    if (!open && !pending) {
+        pending = true;
+        pendingDummy = wantDummy;
+        Preload();
     }
-    Mixer().Init(MIX_INIT_OGG);
-    dummy = wantDummy;
-    if (!wantDummy && !TryOpen(nullptr)) {
-        Cobaltine::LogWarning(std::string("[Audio] No sound device (") + Mix_GetError() +
-                              "); sounds play silently");
-        dummy = true;
-    }
-    if (dummy && !TryOpen("dummy")) {
-        Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + Mix_GetError());
-        Mixer().Quit();
-        return std::unique_ptr<Audio>(new Audio());
-    }
-    open = true;
     return std::unique_ptr<Audio>(new Audio());
 }
 
 Audio::~Audio() {
+    pending = false; // never needed: nothing to close
     if (!open)
         return;
     Mixer().HaltChannel(-1);
@@ -110,22 +129,30 @@ int PcmFormat::FrameBytes() const {
 }
 
 bool Audio::IsOpen() {
+    Settle();
     return open;
 }
 bool Audio::IsDummy() {
+    Settle();
     return dummy;
 }
 int Audio::Frequency() {
+    Settle();
     return frequency;
 }
 int Audio::BytesPerFrame() {
+    Settle();
     return bytesPerFrame;
 }
 PcmFormat Audio::DeviceFormat() {
+    Settle();
     return deviceFormat;
 }
 
 void Audio::SetPaused(bool paused) {
+    if (!pending && !open) // a device never used is not opened to be paused
+        return;
+    Settle();
     if (!open)
         return;
     if (paused)

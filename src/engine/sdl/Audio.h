@@ -24,7 +24,9 @@ public:
     // it Open loads the module itself.
     static void Preload();
     // Never none: falls back to the dummy driver, and to no device at all when even that fails or
-    // the mixer module is missing (logged; no clip loads, every player is silent).
+    // the mixer module is missing (logged; no clip loads, every player is silent). The device opens
+    // when it is first needed (any of the calls below), so a start does not wait for the mixer
+    // module before its first frame.
     static std::unique_ptr<Audio> Open(bool dummy);
     ~Audio();
     Audio(const Audio&) = delete;
