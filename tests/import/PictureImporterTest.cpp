@@ -176,7 +176,8 @@ TEST_F(ImportFixture, WithoutTheImportModuleAnImportIsRefusedWithALoggedErrorAnd
             std::string::npos)
             << outcome.error;
         EXPECT_TRUE(log.Contains(Cobaltine::LogLevel::Error,
-                                 "[Module] The module libtw_import_module.so is missing"));
+                                 "[Module] The module libtw_import_module.so is missing (looked in " +
+                                     noModules.string() + ")"));
         EXPECT_EQ(Snapshot(), before);
         EXPECT_TRUE(store.Levels().empty());
     }

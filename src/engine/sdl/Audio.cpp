@@ -15,9 +15,8 @@ namespace Engine {
 namespace {
 bool open = false;
 bool dummy = false;
-// Open was asked for (with pendingDummy) and the device opens on first use.
+// Open started the driver (the silent one when `dummy`) and the device opens on first use.
 bool pending = false;
-bool pendingDummy = false;
 int frequency = 0;
 int bytesPerFrame = 0;
 PcmFormat deviceFormat;
@@ -42,11 +41,15 @@ constexpr int Channels = 32;
 // does not wait tens of milliseconds for a thread that plays to nobody.
 constexpr int DeviceBlock = 1024, SilentBlock = 256;
 
-bool TryOpen(const char* driver) {
+// SDL's audio driver: the device's own (driver none) or the silent one. SDL reads its settings
+// (hints, SDL_AUDIODRIVER) here.
+bool InitDriver(const char* driver) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, driver ? driver : "");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
-    const bool silent = driver && std::string_view(driver) == "dummy";
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+// The mixer's device on the driver started; the driver is stopped when it cannot open.
+bool OpenDevice(bool silent) {
     if (Mixer().OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -60,8 +63,8 @@ bool TryOpen(const char* driver) {
     return true;
 }
 
-// The device opens on first use: the mixer module may still be loading when the App asks for
-// audio, and the start does not wait for it until a sound is needed.
+// The device opens on first use: Open chose the driver, and the mixer module may still be loading
+// then; the start does not wait for it until a sound is needed.
 void OpenPending() {
     pending = false;
     if (loading.valid())
@@ -70,21 +73,25 @@ void OpenPending() {
         LoadMixer();
     if (!mixer) {
         Cobaltine::LogError("[Audio] No sound mixer (" + mixerError + "); every sound is silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mixer().Init(MIX_INIT_OGG);
-    dummy = pendingDummy;
-    if (!dummy && !TryOpen(nullptr)) {
+    if (OpenDevice(dummy)) {
+        open = true;
+        return;
+    }
+    if (!dummy) {
         Cobaltine::LogWarning(std::string("[Audio] No sound device (") + Mix_GetError() +
                               "); sounds play silently");
         dummy = true;
+        if (InitDriver("dummy") && OpenDevice(true)) {
+            open = true;
+            return;
+        }
     }
-    if (dummy && !TryOpen("dummy")) {
-        Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + Mix_GetError());
-        Mixer().Quit();
-        return;
-    }
-    open = true;
+    Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + Mix_GetError());
+    Mixer().Quit();
 }
 
 void Settle() {
@@ -105,16 +112,30 @@ void Audio::Preload() {
 }
 
 std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
-    if (!open && !pending) {
-        pending = true;
-        pendingDummy = wantDummy;
-        Preload();
+    if (open || pending)
+        return std::unique_ptr<Audio>(new Audio());
+    // The driver now, while the settings that choose it are those of the caller; the mixer's
+    // device on first use.
+    dummy = wantDummy;
+    if (!dummy && !InitDriver(nullptr)) {
+        Cobaltine::LogWarning(std::string("[Audio] No sound device (") + SDL_GetError() +
+                              "); sounds play silently");
+        dummy = true;
     }
+    if (dummy && !InitDriver("dummy")) {
+        Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + SDL_GetError());
+        return std::unique_ptr<Audio>(new Audio());
+    }
+    pending = true;
+    Preload();
     return std::unique_ptr<Audio>(new Audio());
 }
 
 Audio::~Audio() {
-    pending = false; // never needed: nothing to close
+    if (pending) { // never needed: only the driver was started
+        pending = false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     if (!open)
         return;
     Mixer().HaltChannel(-1);

@@ -18,6 +18,14 @@ using SumFunction = int(const int*, int);
 constexpr const char* TestModule = "libtw_test_module.so";
 constexpr const char* SumEntry = "TintworkTestModuleSum";
 
+// Whether an error line of the capture contains text (the loader's own reasons vary).
+bool ErrorContains(const Cobaltine::LogCapture& log, const std::string& text) {
+    for (const std::string& line : log.Texts(Cobaltine::LogLevel::Error))
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 struct SharedModuleFixture : ::testing::Test {
     fs::path empty;
     void SetUp() override {
@@ -62,7 +70,10 @@ TEST_F(SharedModuleFixture, AnOpenModuleNoLongerInAnyFolderCountsAsMissing) {
     SharedModule::SetSearchDirs({empty.string()});
     Cobaltine::LogCapture log;
     EXPECT_EQ(SharedModule::Entry(TestModule, SumEntry), nullptr);
-    EXPECT_TRUE(log.Contains(Cobaltine::LogLevel::Error, "is missing"));
+    EXPECT_TRUE(
+        log.Contains(Cobaltine::LogLevel::Error, "[Module] The module libtw_test_module.so is missing "
+                                                 "(looked in " +
+                                                     empty.string() + ")"));
 }
 
 TEST_F(SharedModuleFixture, AFileThatIsNotAModuleAndAMissingEntryAreRefusedWithTheReason) {
@@ -71,10 +82,11 @@ TEST_F(SharedModuleFixture, AFileThatIsNotAModuleAndAMissingEntryAreRefusedWithT
     struct Case {
         const char* file;
         const char* entry;
+        std::string dir; // where the file is found
         const char* reason;
     } cases[] = {
-        {"libtw_broken.so", SumEntry, "cannot be opened"},
-        {TestModule, "NoSuchEntry", "has no entry NoSuchEntry"},
+        {"libtw_broken.so", SumEntry, empty.string(), "cannot be opened"},
+        {TestModule, "NoSuchEntry", TW_TEST_MODULE_DIR, "has no entry NoSuchEntry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -82,7 +94,8 @@ TEST_F(SharedModuleFixture, AFileThatIsNotAModuleAndAMissingEntryAreRefusedWithT
         std::string why;
         EXPECT_EQ(SharedModule::Entry(c.file, c.entry, &why), nullptr);
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-        EXPECT_TRUE(log.Contains(Cobaltine::LogLevel::Error, c.reason));
+        EXPECT_TRUE(ErrorContains(log, "[Module] The module " + (fs::path(c.dir) / c.file).string() + " "));
+        EXPECT_TRUE(ErrorContains(log, c.reason));
     }
 }
 

@@ -102,8 +102,9 @@ TEST(Http, WithoutTheHttpModuleARequestFailsWithALoggedErrorAndWorksOnceItIsFoun
         EXPECT_NE(r.error.find("no HTTP client: The module libtw_http_module.so is missing"),
                   std::string::npos)
             << r.error;
-        EXPECT_TRUE(
-            log.Contains(Cobaltine::LogLevel::Error, "[Module] The module libtw_http_module.so is missing"));
+        EXPECT_TRUE(log.Contains(Cobaltine::LogLevel::Error,
+                                 "[Module] The module libtw_http_module.so is missing (looked in " +
+                                     none.string() + ")"));
         // The worker's form gives the same failed response.
         auto request = Engine::HttpRequest::Start(server.Url("/a"), Quick());
         for (int i = 0; i < 2000 && !request->Done(); ++i)

@@ -38,15 +38,18 @@ int OpenWithoutTheModule() {
     Cobaltine::LogCapture log;
     Audio::Preload();
     auto audio = Audio::Open(true);
+    const bool open = Audio::IsOpen(); // the device opens on first use
     std::filesystem::remove_all(none);
     auto fail = [](const char* why) {
         std::fprintf(stderr, "%s\n", why);
         return 1;
     };
-    if (Audio::IsOpen())
+    if (open)
         return fail("the audio opened without its mixer");
-    if (!log.Contains(Cobaltine::LogLevel::Error,
-                      "[Audio] No sound mixer (The module libtw_mixer_module.so is missing"))
+    const std::string expected =
+        "[Audio] No sound mixer (The module libtw_mixer_module.so is missing (looked in " + none.string() +
+        ")); every sound is silent";
+    if (!log.Contains(Cobaltine::LogLevel::Error, expected))
         return fail("no error names the missing module");
     if (AudioClip::Silence(0.25) || AudioClip::Load("sounds/tap.wav"))
         return fail("a clip was made without a mixer");
