@@ -10,6 +10,7 @@
 #include "engine/net/LocalHttpServer.h"
 #include "levels/LevelFileData.h"
 #include "levels/LevelFileWriter.h"
+#include "levels/RectRegion.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,7 @@ struct BootRun : ::testing::Test {
         file.imageWidth = 40;
         file.imageHeight = 40;
         file.colors = {RgbaColor(0.9f, 0.4f, 0.3f)};
-        Region r;
-        r.id = 0;
-        r.colorIndex = 0;
-        r.bounds = RegionBounds(2, 2, 38, 38);
-        r.points = {{0, 0}, {36, 0}, {36, 36}, {0, 36}};
-        r.triangles = {0, 1, 2, 0, 2, 3};
-        r.numberX = 20;
-        r.numberY = 20;
-        r.numberSize = 18;
-        file.regions = {r};
+        file.regions = {RectRegion(0, 0, 2, 2, 38, 38)};
         const auto bytes = LevelFileWriter::Write(file);
         // The tests of this suite run as parallel processes over the same root: each file is
         // written aside and renamed into place, so a reader never sees half of one.
