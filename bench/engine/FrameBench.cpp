@@ -96,6 +96,15 @@ struct Frame {
         vertexBytes = list.Vertices().size() * sizeof(DrawVertex);
         indexBytes = list.Indices().size() * sizeof(uint32_t);
     }
+    // The frame's draw list built again from the scene, as the renderer does every frame.
+    void Batch(UIRenderer& r, DrawList& list) {
+        list.Clear();
+        r.AppendScene(app->GetScene(), list);
+    }
+    // The frame's bytes, counted once per iteration (the copy reference moves as many).
+    void CountBytes(benchmark::State& state) const {
+        state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(vertexBytes + indexBytes));
+    }
 };
 
 Frame& Shared() {
@@ -121,11 +130,10 @@ void BM_LayOutAndBatchStillFrame(benchmark::State& state) {
     DrawList list;
     UIRenderer r;
     for (auto _ : state) {
-        list.Clear();
-        r.AppendScene(f.app->GetScene(), list);
+        f.Batch(r, list);
         benchmark::DoNotOptimize(list.Vertices().data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.vertexBytes + f.indexBytes));
+    f.CountBytes(state);
     state.counters["vertices"] = double(list.Vertices().size());
     state.counters["batches"] = double(list.Batches().size());
 }
@@ -139,11 +147,10 @@ void BM_LayOutAndBatchMovingFrame(benchmark::State& state) {
     float x = 0;
     for (auto _ : state) {
         f.page->SetAnchoredPosition({x += 0.25f, 0});
-        list.Clear();
-        r.AppendScene(f.app->GetScene(), list);
+        f.Batch(r, list);
         benchmark::DoNotOptimize(list.Vertices().data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.vertexBytes + f.indexBytes));
+    f.CountBytes(state);
 }
 BENCHMARK(BM_LayOutAndBatchMovingFrame)->Unit(benchmark::kMicrosecond);
 
@@ -153,11 +160,10 @@ void BM_LayOutBatchAndSubmit(benchmark::State& state) {
     DrawList list;
     UIRenderer r;
     for (auto _ : state) {
-        list.Clear();
-        r.AppendScene(f.app->GetScene(), list);
+        f.Batch(r, list);
         f.app->GetApp().GetRenderer().DrawToFrame(list, RgbaColor::White());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.vertexBytes + f.indexBytes));
+    f.CountBytes(state);
 }
 BENCHMARK(BM_LayOutBatchAndSubmit)->Unit(benchmark::kMicrosecond);
 

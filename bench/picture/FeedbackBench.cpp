@@ -2,14 +2,12 @@
 // highlight overlay on, against the same frame without it, on the fox and on the 5120-region level
 // (the overlay is drawn live over the motion cache, so a pan draws it every frame); and the outline
 // fill of a finished picture's 1024 x 1024 texture against a plain copy of the same pixels.
-#include "LargeLevelGenerator.h"
-#include "engine/Resources.h"
-#include "engine/sdl/HeadlessApp.h"
 #include "picture/HighlightOverlay.h"
 #include "picture/OutlineFade.h"
 #include "picture/PictureArea.h"
 #include "picture/PicturePreview.h"
 #include "support/MedianReporter.h"
+#include "support/PreviewPlay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,24 +18,7 @@
 using namespace Cobaltine::Tintwork;
 
 namespace {
-constexpr int Width = 540, Height = 960;
-constexpr float CentreX = Width / 2.0f, CentreY = 420;
-
-std::unique_ptr<LevelData> OpenLevel(int which) {
-    Engine::Resources::SetRoot(TW_BENCH_RESOURCES);
-    if (which == 0) {
-        std::string error;
-        auto level = PicturePreview::OpenLevel(std::string(TW_BENCH_RESOURCES) + "/levels/fox_bytes", error);
-        if (!level)
-            std::fprintf(stderr, "%s\n", error.c_str());
-        return level;
-    }
-    auto level = std::make_unique<LevelData>("big");
-    level->SetDescriptorText("big\nlevels/big");
-    LevelBench::LevelShape shape;
-    level->SetLevelFileData(std::make_unique<LevelFileData>(LevelBench::GenerateLevel(shape)));
-    return level;
-}
+using namespace PreviewPlay;
 
 // range(0): 0 fox, 1 the 5120-region level; range(1): 1 with the highlight overlay.
 void BM_PanFrame(benchmark::State& state) {
@@ -51,18 +32,11 @@ void BM_PanFrame(benchmark::State& state) {
     if (state.range(1) == 1)
         HighlightOverlay::Attach(preview.Area());
     app.Step(3);
-    app.Wheel(CentreX, CentreY, 6);
-    app.Step(2);
-    app.Press(CentreX, CentreY);
-    app.Move(CentreX + 30, CentreY + 30);
-    app.Move(CentreX + 36, CentreY + 36);
+    StartPan(app);
     int frame = 0;
-    for (auto _ : state) {
-        const float dx = (++frame / 8) % 2 ? -6.0f : 6.0f;
-        app.Move(CentreX + 36 + dx * float(frame % 8), CentreY + 36);
-    }
-    state.SetLabel(std::string(state.range(0) ? "5120 regions" : "fox") +
-                   (state.range(1) ? ", highlight" : ""));
+    for (auto _ : state)
+        PanFrame(app, ++frame);
+    state.SetLabel(std::string(LevelName(int(state.range(0)))) + (state.range(1) ? ", highlight" : ""));
 }
 BENCHMARK(BM_PanFrame)
     ->Args({0, 0})

@@ -3,15 +3,13 @@
 // on the 5120-region level of 512,000 points next to the same frame of the fox level, both
 // measured in the same run; plus the frame after a tap. Each iteration is one frame: events, scene
 // step, the draw list and the software renderer.
-#include "LargeLevelGenerator.h"
-#include "engine/Resources.h"
-#include "engine/sdl/HeadlessApp.h"
 #include "game/GameManager.h"
 #include "picture/PictureArea.h"
 #include "picture/PictureMotionCache.h"
 #include "picture/PicturePreview.h"
 #include "picture/PictureScrollArea.h"
 #include "support/MedianReporter.h"
+#include "support/PreviewPlay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,24 +20,7 @@
 using namespace Cobaltine::Tintwork;
 
 namespace {
-constexpr int Width = 540, Height = 960;
-constexpr float CentreX = Width / 2.0f, CentreY = 420; // inside the picture viewport
-
-std::unique_ptr<LevelData> OpenLevel(int which) {
-    Engine::Resources::SetRoot(TW_BENCH_RESOURCES);
-    if (which == 0) {
-        std::string error;
-        auto level = PicturePreview::OpenLevel(std::string(TW_BENCH_RESOURCES) + "/levels/fox_bytes", error);
-        if (!level)
-            std::fprintf(stderr, "%s\n", error.c_str());
-        return level;
-    }
-    auto level = std::make_unique<LevelData>("big");
-    level->SetDescriptorText("big\nlevels/big");
-    LevelBench::LevelShape shape; // 5120 regions of 100 points
-    level->SetLevelFileData(std::make_unique<LevelFileData>(LevelBench::GenerateLevel(shape)));
-    return level;
-}
+using namespace PreviewPlay;
 
 // range(1) == 1 switches the motion cache off: every frame draws the picture's polygons; 2 keeps
 // the cache and switches high contrast on (the outline stroke is drawn live over the cache).
@@ -61,10 +42,6 @@ struct Preview {
     }
 };
 
-const char* Name(int which) {
-    return which == 0 ? "fox" : "5120 regions";
-}
-
 const char* Variant(int64_t v) {
     return v == 1 ? ", drawn live" : v == 2 ? ", high contrast" : "";
 }
@@ -76,22 +53,14 @@ void BM_PanFrame(benchmark::State& state) {
         state.SkipWithError("no preview");
         return;
     }
-    p.app.Wheel(CentreX, CentreY, 6);
-    p.app.Step(2);
-    p.app.Press(CentreX, CentreY);
-    p.app.Move(CentreX + 30, CentreY + 30);
-    p.app.Move(CentreX + 36, CentreY + 36);
-    float dx = 6;
+    StartPan(p.app);
     int frame = 0;
     const uint64_t drawnBefore = p.app.GetApp().FramesDrawn();
-    for (auto _ : state) {
-        dx = (++frame / 8) % 2 ? -6.0f : 6.0f;
-        const float x = CentreX + 36 + dx * float(frame % 8), y = CentreY + 36;
-        p.app.Move(x, y);
-    }
+    for (auto _ : state)
+        PanFrame(p.app, ++frame);
     state.counters["drawn_per_frame"] =
         double(p.app.GetApp().FramesDrawn() - drawnBefore) / double(state.iterations());
-    state.SetLabel(std::string(Name(int(state.range(0)))) + Variant(state.range(1)));
+    state.SetLabel(std::string(LevelName(int(state.range(0)))) + Variant(state.range(1)));
 }
 BENCHMARK(BM_PanFrame)
     ->Args({0, 0})
@@ -129,7 +98,7 @@ void BM_PinchFrame(benchmark::State& state) {
     }
     // Every frame must have drawn something new (a pinch that did not take would measure idle frames).
     state.counters["drawn_per_frame"] = double(app.FramesDrawn() - drawnBefore) / double(state.iterations());
-    state.SetLabel(std::string(Name(int(state.range(0)))) + Variant(state.range(1)));
+    state.SetLabel(std::string(LevelName(int(state.range(0)))) + Variant(state.range(1)));
 }
 BENCHMARK(BM_PinchFrame)
     ->Args({0, 0})

@@ -4,14 +4,12 @@
 // encoding of the result. The reference is the PNG encoding alone of an image of the same size
 // and pixels already in memory, measured in the same run: compare the medians.
 #include "common/Log.h"
-#include "engine/Resources.h"
 #include "engine/gfx/Texture.h"
 #include "engine/sdl/HeadlessApp.h"
-#include "game/GameCatalogue.h"
 #include "levels/LevelData.h"
-#include "levels/LevelFileParser.h"
 #include "levels/LevelSaveData.h"
 #include "share/ScreenshotManager.h"
+#include "support/CatalogueLevels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,28 +28,17 @@ struct Fixture {
 
     Fixture() {
         SetLogSink([](LogLevel, std::string_view) {});
-        Engine::Resources::SetRoot(TW_BENCH_RESOURCES);
-        const auto catalogue = GameCatalogue::Load("catalogue.json");
-        if (!catalogue)
-            return;
-        for (const CategoryData& category : catalogue->categories)
-            for (const auto& entry : category.levels) {
-                auto candidate = std::make_unique<LevelData>(entry->LevelFile());
-                const auto bytes = Engine::Resources::ReadBytes(candidate->ResourcesPath() + "_bytes");
-                if (!bytes)
-                    continue;
-                auto parsed = LevelFileParser::Parse(*bytes);
-                if (!parsed.Ok())
-                    continue;
+        CatalogueLevels::ForEach(
+            [&](std::unique_ptr<LevelData> candidate, std::unique_ptr<LevelFileData> file) {
                 size_t n = 0;
-                for (const Region& r : parsed.data->regions)
+                for (const Region& r : file->regions)
                     n += r.points.size();
                 if (n > points) {
                     points = n;
-                    candidate->SetLevelFileData(std::move(parsed.data));
+                    candidate->SetLevelFileData(std::move(file));
                     level = std::move(candidate);
                 }
-            }
+            });
         if (!level)
             return;
         for (size_t i = 0; i < level->LevelFileData()->regions.size(); ++i)

@@ -5,11 +5,9 @@
 // encoding the same number of whole frames of a blank image of the same size: the floor of any GIF
 // of that many frames. Compare the medians; the export's target is under 2 seconds.
 #include "common/Log.h"
-#include "engine/Resources.h"
 #include "engine/sdl/HeadlessApp.h"
-#include "game/GameCatalogue.h"
 #include "levels/LevelData.h"
-#include "levels/LevelFileParser.h"
+#include "support/CatalogueLevels.h"
 #include "support/MedianReporter.h"
 #include "timelapse/GifWriter.h"
 #include "timelapse/RegionPixelMap.h"
@@ -39,28 +37,17 @@ struct Fixture {
 
     Fixture() {
         SetLogSink([](LogLevel, std::string_view) {});
-        Engine::Resources::SetRoot(TW_BENCH_RESOURCES);
-        const auto catalogue = GameCatalogue::Load("catalogue.json");
-        if (!catalogue)
-            return;
         size_t best = SIZE_MAX;
-        for (const CategoryData& category : catalogue->categories)
-            for (const auto& entry : category.levels) {
-                LevelData level(entry->LevelFile());
-                const auto bytes = Engine::Resources::ReadBytes(level.ResourcesPath() + "_bytes");
-                if (!bytes)
-                    continue;
-                auto parsed = LevelFileParser::Parse(*bytes);
-                if (!parsed.Ok())
-                    continue;
-                const size_t n = parsed.data->regions.size();
+        CatalogueLevels::ForEach(
+            [&](std::unique_ptr<LevelData> level, std::unique_ptr<LevelFileData> parsed) {
+                const size_t n = parsed->regions.size();
                 const size_t distance = n > WantedRegions ? n - WantedRegions : WantedRegions - n;
                 if (distance < best) {
                     best = distance;
-                    id = level.Id();
-                    file = *parsed.data;
+                    id = level->Id();
+                    file = *parsed;
                 }
-            }
+            });
         if (id.empty())
             return;
         std::vector<int32_t> order;

@@ -2,6 +2,7 @@
 
 #include "boot/DataLoader.h"
 #include "boot/remoteAds.h"
+#include "common/PastelPalette.h"
 #include "common/Types.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -22,12 +23,7 @@ namespace {
 using Engine::GameObject;
 using Engine::TextAnchor;
 
-const RgbaColor Ink = RgbaColor::FromBytes(61, 64, 91);
-const RgbaColor Muted = RgbaColor::FromBytes(130, 128, 150);
-const RgbaColor Paper = RgbaColor::FromBytes(250, 246, 240);
-const RgbaColor Coral = RgbaColor::FromBytes(242, 132, 114);
-const RgbaColor Mint = RgbaColor::FromBytes(129, 178, 154);
-const RgbaColor Sky = RgbaColor::FromBytes(142, 202, 230);
+using namespace PastelPalette;
 
 BootConfig& Current() {
     static BootConfig config;

@@ -1,6 +1,6 @@
 #include "app/FeedbackScriptSteps.h"
+#include "app/ScriptStepSupport.h"
 
-#include "common/Log.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/sdl/App.h"
@@ -22,18 +22,7 @@
 
 namespace Cobaltine::Tintwork {
 namespace {
-using Context = Engine::ScriptRunner::Context;
-using Args = Engine::ScriptRunner::Args;
-using Step = Engine::ScriptRunner::StepResult;
-
-Step Fail(const std::string& message) {
-    LogError("[GameScript] " + message);
-    return Step::Failed;
-}
-
-GameScreen* Screen(Context& c) {
-    return c.app.GetScene().FindComponent<GameScreen>(true);
-}
+using namespace ScriptSteps;
 
 // The region of the level in play, or none (with the reason).
 const Region* RegionOf(int index, std::string& why) {
@@ -58,8 +47,7 @@ void AddFeedbackScriptSteps(Engine::ScriptRunner& runner) {
         GameScreen* screen = Screen(c);
         if (!region || !screen)
             return Fail("tap-region: " + (region ? std::string("there is no game screen") : why) + ".");
-        const Vec2 p = screen->pictureArea->PixelToScreen(region->numberX, region->numberY);
-        return c.input.Tap(p.x, float(c.app.Height()) - p.y) ? Step::Continue : Step::Stopped;
+        return TapScreen(c, screen->pictureArea->PixelToScreen(region->numberX, region->numberY));
     });
     runner.AddStep("expect-shaking", "w", "expect-shaking N|none", [](Context& c, const Args& a) {
         GameScreen* screen = Screen(c);

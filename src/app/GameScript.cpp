@@ -2,10 +2,10 @@
 // Every tap goes through the real input path at the screen point where the target is drawn now.
 #include "app/FeedbackScriptSteps.h"
 #include "app/GameScene.h"
+#include "app/ScriptStepSupport.h"
 #include "app/SettingsScriptSteps.h"
 #include "app/TouchScriptSteps.h"
 
-#include "common/Log.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/gfx/Text.h"
@@ -37,19 +37,7 @@
 
 namespace Cobaltine::Tintwork {
 namespace {
-using Context = Engine::ScriptRunner::Context;
-using Args = Engine::ScriptRunner::Args;
-using Step = Engine::ScriptRunner::StepResult;
-
-Step Fail(const std::string& message) {
-    LogError("[GameScript] " + message);
-    return Step::Failed;
-}
-
-// Screen points are y-up; the input driver takes screenshot coordinates.
-Step TapScreen(Context& c, Vec2 screen) {
-    return c.input.Tap(screen.x, float(c.app.Height()) - screen.y) ? Step::Continue : Step::Stopped;
-}
+using namespace ScriptSteps;
 
 bool Visible(const Engine::GameObject& o) {
     return o.ActiveInHierarchy() && Engine::CanvasGroup::InheritedAlpha(o) > 0.01f;
@@ -77,10 +65,6 @@ void FindAll(Engine::GameObject& o, const std::string& name, std::vector<Engine:
         out.push_back(&o);
     for (auto& child : o.Children())
         FindAll(*child, name, out);
-}
-
-GameScreen* Screen(Context& c) {
-    return c.app.GetScene().FindComponent<GameScreen>(true);
 }
 
 LevelData* FindLevel(const std::string& id) {

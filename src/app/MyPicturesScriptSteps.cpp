@@ -1,6 +1,6 @@
 #include "app/MyPicturesScriptSteps.h"
+#include "app/ScriptStepSupport.h"
 
-#include "common/Log.h"
 #include "engine/Scene.h"
 #include "engine/sdl/App.h"
 #include "engine/sdl/ScriptRunner.h"
@@ -10,14 +10,7 @@
 
 namespace Cobaltine::Tintwork {
 namespace {
-using Context = Engine::ScriptRunner::Context;
-using Args = Engine::ScriptRunner::Args;
-using Step = Engine::ScriptRunner::StepResult;
-
-Step Fail(const std::string& message) {
-    LogError("[GameScript] " + message);
-    return Step::Failed;
-}
+using namespace ScriptSteps;
 
 std::string StageName(const ImportPopup& popup) {
     if (!popup.IsOpen())

@@ -1,6 +1,6 @@
 #include "app/SettingsScriptSteps.h"
+#include "app/ScriptStepSupport.h"
 
-#include "common/Log.h"
 #include "engine/sdl/ScriptRunner.h"
 #include "game/GameSettings.h"
 
@@ -8,14 +8,7 @@
 
 namespace Cobaltine::Tintwork {
 namespace {
-using Context = Engine::ScriptRunner::Context;
-using Args = Engine::ScriptRunner::Args;
-using Step = Engine::ScriptRunner::StepResult;
-
-Step Fail(const std::string& message) {
-    LogError("[GameScript] " + message);
-    return Step::Failed;
-}
+using namespace ScriptSteps;
 
 // The setting and value a step names, or a failure that says which word is wrong.
 bool Resolve(const char* step, const Args& a, const SettingInfo*& info, int& value, Step& failed) {

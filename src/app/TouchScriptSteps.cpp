@@ -1,6 +1,6 @@
 #include "app/TouchScriptSteps.h"
+#include "app/ScriptStepSupport.h"
 
-#include "common/Log.h"
 #include "engine/Scene.h"
 #include "engine/sdl/App.h"
 #include "engine/sdl/InputDriver.h"
@@ -16,22 +16,7 @@
 
 namespace Cobaltine::Tintwork {
 namespace {
-using Context = Engine::ScriptRunner::Context;
-using Args = Engine::ScriptRunner::Args;
-using Step = Engine::ScriptRunner::StepResult;
-
-Step Fail(const std::string& message) {
-    LogError("[GameScript] " + message);
-    return Step::Failed;
-}
-
-Step Go(bool running) {
-    return running ? Step::Continue : Step::Stopped;
-}
-
-GameScreen* Screen(Context& c) {
-    return c.app.GetScene().FindComponent<GameScreen>(true);
-}
+using namespace ScriptSteps;
 
 // Where the mouse is, in screenshot pixels (top-left origin); the steps of one run share it.
 Vec2& Mouse() {

@@ -2,11 +2,10 @@
 
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/WholeFile.h"
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -15,23 +14,6 @@ namespace {
 std::mutex pendingMutex;
 std::condition_variable pendingChanged;
 int pendingReads = 0;
-
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return std::nullopt;
-    return bytes;
-}
 } // namespace
 
 // Shared by the request (main thread) and its reading thread; fields under mutex.
@@ -66,7 +48,7 @@ std::shared_ptr<ResourceRequest> ResourceRequest::LoadIn(const std::string& fold
         ++pendingReads;
     }
     std::thread([state = request->state, path = *file]() mutable {
-        auto bytes = ReadFile(path);
+        auto bytes = ReadWholeFile<std::vector<uint8_t>>(path);
         {
             std::lock_guard lock(state->mutex);
             state->bytes = std::move(bytes);

@@ -1,9 +1,9 @@
 #include "engine/Resources.h"
+#include "engine/WholeFile.h"
 
 #include <algorithm>
 
 #include <filesystem>
-#include <fstream>
 
 namespace Engine {
 namespace {
@@ -17,20 +17,7 @@ std::optional<Container> ReadWhole(std::string_view resourcePath, std::string_vi
     auto path = Resources::PathIn(root, resourcePath);
     if (!path)
         return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*path, ec))
-        return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    // One read of the whole file (a music loop is megabytes; byte-by-byte growth costs the start).
-    const auto size = std::filesystem::file_size(*path, ec);
-    if (ec)
-        return std::nullopt;
-    Container out(size_t(size), typename Container::value_type{});
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size)))
-        return std::nullopt;
-    return out;
+    return ReadWholeFile<Container>(*path);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/Storage.h"
+#include "engine/WholeFile.h"
 
 #include "common/Log.h"
 
@@ -7,8 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace Engine {
@@ -39,21 +38,7 @@ const std::string& Storage::DataDir() {
 }
 
 std::optional<std::string> Storage::ReadFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    // One read of the whole file (a stream copy byte by byte is slow for a large save).
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return std::nullopt;
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (size > 0 && !in.read(bytes.data(), size))
-        return std::nullopt;
-    return bytes;
+    return ReadWholeFile<std::string>(path);
 }
 
 bool Storage::WriteFileAtomic(const std::string& path, std::string_view bytes) {

@@ -23,6 +23,15 @@ bool NeedsRegions(const TimeLapsePlan& plan, std::string& error) {
     return false;
 }
 
+// The region map of the picture at width x height for a plan with regions to replay, or none (error
+// says why).
+std::optional<RegionPixelMap> MapToReplay(const LevelFileData& file, const TimeLapsePlan& plan, int width,
+                                          int height, std::string& error) {
+    if (!NeedsRegions(plan, error))
+        return std::nullopt;
+    return RegionPixelMap::Render(file, width, height, error);
+}
+
 bool IsFrameFile(const fs::path& p) {
     const std::string name = p.filename().string();
     const std::string_view prefix = TimeLapseExport::FramePrefix;
@@ -143,9 +152,7 @@ std::optional<TimeLapseExport::Result> TimeLapseExport::WriteGif(const LevelFile
                                                                  const TimeLapsePlan& plan, int width,
                                                                  int height, const std::string& path,
                                                                  std::string& error) {
-    if (!NeedsRegions(plan, error))
-        return std::nullopt;
-    std::optional<RegionPixelMap> map = RegionPixelMap::Render(file, width, height, error);
+    std::optional<RegionPixelMap> map = MapToReplay(file, plan, width, height, error);
     if (!map)
         return std::nullopt;
     std::vector<uint8_t> bytes;
@@ -164,9 +171,7 @@ std::optional<TimeLapseExport::Result> TimeLapseExport::WriteFrames(const LevelF
                                                                     const TimeLapsePlan& plan, int width,
                                                                     int height, const std::string& folder,
                                                                     std::string& error) {
-    if (!NeedsRegions(plan, error))
-        return std::nullopt;
-    std::optional<RegionPixelMap> map = RegionPixelMap::Render(file, width, height, error);
+    std::optional<RegionPixelMap> map = MapToReplay(file, plan, width, height, error);
     if (!map)
         return std::nullopt;
     return WritePngFrames(file, *map, plan, folder, error);

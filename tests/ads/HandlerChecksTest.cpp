@@ -75,291 +75,102 @@ struct CheckCase {
 
 const std::string NotInit = "network handler has not been initialized";
 
+// An operation's refusals for a missing set-up, alike for every operation: with ads removed it
+// refuses without a line; not initialized and not selected each log the operation's line (when it
+// has one) and then "Cannot <refusal>, ...". The states are ones that would otherwise let it run.
+struct SetUpRefusals {
+    Op op;
+    State inter, reward;
+    std::string line;    // logged before any check, or empty
+    std::string refusal; // "show interstitial ad", "pre-load reward ad", ...
+    std::string kind;    // the kind of ads that must be selected: "interstitial", "reward", "banner"
+};
+
+void Add(std::vector<CheckCase>& cases, const SetUpRefusals& r) {
+    auto lines = [&](const std::string& why) {
+        std::vector<std::string> out;
+        if (!r.line.empty())
+            out.push_back(r.line);
+        out.push_back("[Rec] Cannot " + r.refusal + ", " + why);
+        return out;
+    };
+    cases.push_back({r.op, true, true, r.inter, r.reward, true, false, {}, ""});
+    cases.push_back({r.op, false, true, r.inter, r.reward, false, false, lines(NotInit), ""});
+    cases.push_back({r.op, true, false, r.inter, r.reward, false, false,
+                     lines(r.kind + " ads have not been selected for this ad network"), ""});
+}
+
+// A request on a handler that is set up (initialized, its ads selected, ads not removed), decided by
+// the states.
+CheckCase ByState(Op op, State inter, State reward, bool result, std::vector<std::string> lines,
+                  std::string call = "") {
+    return {op, true, true, inter, reward, false, result, std::move(lines), std::move(call)};
+}
+
 std::vector<CheckCase> Cases() {
     const State N = State::None, Li = State::Loading, L = State::Loaded, Sg = State::Showing,
                 S = State::Shown, W = State::Wait;
     const std::string si = "[Rec] Showing interstitial ad", sr = "[Rec] Showing reward ad";
-    return {
-        // Interstitial show: removed, not initialized, not selected, reward on screen, then by state.
-        {Op::ShowInterstitial, true, true, L, N, true, false, {}, ""},
-        {Op::ShowInterstitial,
-         false,
-         true,
-         L,
-         N,
-         false,
-         false,
-         {si, "[Rec] Cannot show interstitial ad, " + NotInit},
-         ""},
-        {Op::ShowInterstitial,
-         true,
-         false,
-         L,
-         N,
-         false,
-         false,
-         {si,
-          "[Rec] Cannot show interstitial ad, interstitial ads have not been selected for this ad network"},
-         ""},
-        {Op::ShowInterstitial,
-         true,
-         true,
-         L,
-         Sg,
-         false,
-         false,
-         {si, "[Rec] Interstitial ad will not show because the reward ad is showing"},
-         ""},
-        {Op::ShowInterstitial,
-         true,
-         true,
-         L,
-         S,
-         false,
-         false,
-         {si, "[Rec] Interstitial ad will not show because the reward ad is showing"},
-         ""},
-        {Op::ShowInterstitial,
-         true,
-         true,
-         N,
-         N,
-         false,
-         false,
-         {si, "[Rec] Interstitial ad will not show because there is no loaded interstitial ad to show, "
-              "loading one now"},
-         "DoLoadInterstitialAd"},
-        {Op::ShowInterstitial,
-         true,
-         true,
-         Li,
-         N,
-         false,
-         false,
-         {si, "[Rec] Interstitial ad will not show because there is no loaded interstitial ad to show, the "
-              "interstitial ad is currently being loaded"},
-         ""},
-        {Op::ShowInterstitial, true, true, L, L, false, true, {si}, "DoShowInterstitialAd"},
-        {Op::ShowInterstitial,
-         true,
-         true,
-         Sg,
-         N,
-         false,
-         false,
-         {si, "[Rec] Interstitial ad is about to show"},
-         ""},
-        {Op::ShowInterstitial,
-         true,
-         true,
-         S,
-         N,
-         false,
-         false,
-         {si, "[Rec] Interstitial ad is already showing"},
-         ""},
-        {Op::ShowInterstitial,
-         true,
-         true,
-         W,
-         N,
-         false,
-         false,
-         {si, "[Rec] Interstitial ad will not show because the AdState is set to Wait"},
-         ""},
-        // Reward show: the mirror image.
-        {Op::ShowReward, true, true, N, L, true, false, {}, ""},
-        {Op::ShowReward,
-         false,
-         true,
-         N,
-         L,
-         false,
-         false,
-         {sr, "[Rec] Cannot show reward ad, " + NotInit},
-         ""},
-        {Op::ShowReward,
-         true,
-         false,
-         N,
-         L,
-         false,
-         false,
-         {sr, "[Rec] Cannot show reward ad, reward ads have not been selected for this ad network"},
-         ""},
-        {Op::ShowReward,
-         true,
-         true,
-         Sg,
-         L,
-         false,
-         false,
-         {sr, "[Rec] Reward ad will not show because the interstitial ad is showing"},
-         ""},
-        {Op::ShowReward,
-         true,
-         true,
-         S,
-         L,
-         false,
-         false,
-         {sr, "[Rec] Reward ad will not show because the interstitial ad is showing"},
-         ""},
-        {Op::ShowReward,
-         true,
-         true,
-         L,
-         N,
-         false,
-         false,
-         {sr, "[Rec] Reward ad will not show because there is no loaded reward ad to show, loading one now"},
-         "DoLoadRewardAd"},
-        {Op::ShowReward,
-         true,
-         true,
-         N,
-         Li,
-         false,
-         false,
-         {sr, "[Rec] Reward ad will not show because there is no loaded reward ad to show, the reward ad is "
-              "currently being loaded"},
-         ""},
-        {Op::ShowReward, true, true, Li, L, false, true, {sr}, "DoShowRewardAd"},
-        {Op::ShowReward, true, true, N, Sg, false, false, {sr, "[Rec] Reward ad is about to show"}, ""},
-        {Op::ShowReward, true, true, N, S, false, false, {sr, "[Rec] Reward ad is already showing"}, ""},
-        {Op::ShowReward,
-         true,
-         true,
-         N,
-         W,
-         false,
-         false,
-         {sr, "[Rec] Reward ad will not show because the AdState is set to Wait"},
-         ""},
-        // Loads.
-        {Op::LoadInterstitial, true, true, N, N, true, false, {}, ""},
-        {Op::LoadInterstitial,
-         false,
-         true,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Cannot pre-load interstitial ad, " + NotInit},
-         ""},
-        {Op::LoadInterstitial,
-         true,
-         false,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Cannot pre-load interstitial ad, interstitial ads have not been selected for this ad "
-          "network"},
-         ""},
-        {Op::LoadInterstitial,
-         true,
-         true,
-         Li,
-         N,
-         false,
-         false,
-         {"[Rec] Interstitial ad will not be pre-loaded because the AdState is not None, AdState: Loading"},
-         ""},
-        {Op::LoadInterstitial,
-         true,
-         true,
-         S,
-         N,
-         false,
-         false,
-         {"[Rec] Interstitial ad will not be pre-loaded because the AdState is not None, AdState: Shown"},
-         ""},
-        {Op::LoadInterstitial, true, true, N, L, false, true, {}, "DoLoadInterstitialAd"},
-        {Op::LoadReward,
-         false,
-         true,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Cannot pre-load reward ad, " + NotInit},
-         ""},
-        {Op::LoadReward,
-         true,
-         false,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Cannot pre-load reward ad, reward ads have not been selected for this ad network"},
-         ""},
-        {Op::LoadReward,
-         true,
-         true,
-         N,
-         W,
-         false,
-         false,
-         {"[Rec] Reward ad will not be pre-loaded because the AdState is not None, AdState: Wait"},
-         ""},
-        {Op::LoadReward, true, true, L, N, false, true, {}, "DoLoadRewardAd"},
-        // Banner.
-        {Op::LoadBanner, true, true, N, N, true, false, {}, ""},
-        {Op::LoadBanner, false, true, N, N, false, false, {"[Rec] Cannot show banner, " + NotInit}, ""},
-        {Op::LoadBanner,
-         true,
-         false,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Cannot show banner, banner ads have not been selected for this ad network"},
-         ""},
-        {Op::LoadBanner, true, true, N, N, false, true, {}, "DoLoadBannerAd"},
-        {Op::ShowBanner, true, true, N, N, true, false, {}, ""},
-        {Op::ShowBanner,
-         false,
-         true,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Showing banner ad", "[Rec] Cannot show banner, " + NotInit},
-         ""},
-        {Op::ShowBanner,
-         true,
-         false,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Showing banner ad",
-          "[Rec] Cannot show banner, banner ads have not been selected for this ad network"},
-         ""},
-        {Op::ShowBanner, true, true, N, N, false, false, {"[Rec] Showing banner ad"}, "DoShowBannerAd"},
-        {Op::HideBanner, true, true, N, N, true, false, {}, ""},
-        {Op::HideBanner,
-         false,
-         true,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Hiding banner ad", "[Rec] Cannot show/hide banner, " + NotInit},
-         ""},
-        {Op::HideBanner,
-         true,
-         false,
-         N,
-         N,
-         false,
-         false,
-         {"[Rec] Hiding banner ad",
-          "[Rec] Cannot show/hide banner, banner ads have not been selected for this ad network"},
-         ""},
-        {Op::HideBanner, true, true, N, N, false, false, {"[Rec] Hiding banner ad"}, "DoHideBannerAd"},
-    };
+    const std::string noInterstitial = "[Rec] Interstitial ad will not show because there is no loaded "
+                                       "interstitial ad to show, ";
+    const std::string noReward =
+        "[Rec] Reward ad will not show because there is no loaded reward ad to show, ";
+    std::vector<CheckCase> cases;
+    // Interstitial show: removed, not initialized, not selected, reward on screen, then by state.
+    Add(cases, {Op::ShowInterstitial, L, N, si, "show interstitial ad", "interstitial"});
+    for (State reward : {Sg, S})
+        cases.push_back(
+            ByState(Op::ShowInterstitial, L, reward, false,
+                    {si, "[Rec] Interstitial ad will not show because the reward ad is showing"}));
+    cases.push_back(ByState(Op::ShowInterstitial, N, N, false, {si, noInterstitial + "loading one now"},
+                            "DoLoadInterstitialAd"));
+    cases.push_back(ByState(Op::ShowInterstitial, Li, N, false,
+                            {si, noInterstitial + "the interstitial ad is currently being loaded"}));
+    cases.push_back(ByState(Op::ShowInterstitial, L, L, true, {si}, "DoShowInterstitialAd"));
+    cases.push_back(
+        ByState(Op::ShowInterstitial, Sg, N, false, {si, "[Rec] Interstitial ad is about to show"}));
+    cases.push_back(
+        ByState(Op::ShowInterstitial, S, N, false, {si, "[Rec] Interstitial ad is already showing"}));
+    cases.push_back(ByState(Op::ShowInterstitial, W, N, false,
+                            {si, "[Rec] Interstitial ad will not show because the AdState is set to Wait"}));
+    // Reward show: the mirror image.
+    Add(cases, {Op::ShowReward, N, L, sr, "show reward ad", "reward"});
+    for (State inter : {Sg, S})
+        cases.push_back(
+            ByState(Op::ShowReward, inter, L, false,
+                    {sr, "[Rec] Reward ad will not show because the interstitial ad is showing"}));
+    cases.push_back(
+        ByState(Op::ShowReward, L, N, false, {sr, noReward + "loading one now"}, "DoLoadRewardAd"));
+    cases.push_back(
+        ByState(Op::ShowReward, N, Li, false, {sr, noReward + "the reward ad is currently being loaded"}));
+    cases.push_back(ByState(Op::ShowReward, Li, L, true, {sr}, "DoShowRewardAd"));
+    cases.push_back(ByState(Op::ShowReward, N, Sg, false, {sr, "[Rec] Reward ad is about to show"}));
+    cases.push_back(ByState(Op::ShowReward, N, S, false, {sr, "[Rec] Reward ad is already showing"}));
+    cases.push_back(ByState(Op::ShowReward, N, W, false,
+                            {sr, "[Rec] Reward ad will not show because the AdState is set to Wait"}));
+    // Loads.
+    Add(cases, {Op::LoadInterstitial, N, N, "", "pre-load interstitial ad", "interstitial"});
+    for (auto [state, name] : {std::pair{Li, "Loading"}, std::pair{S, "Shown"}})
+        cases.push_back(
+            ByState(Op::LoadInterstitial, state, N, false,
+                    {"[Rec] Interstitial ad will not be pre-loaded because the AdState is not None, "
+                     "AdState: " +
+                     std::string(name)}));
+    cases.push_back(ByState(Op::LoadInterstitial, N, L, true, {}, "DoLoadInterstitialAd"));
+    Add(cases, {Op::LoadReward, N, N, "", "pre-load reward ad", "reward"});
+    cases.push_back(
+        ByState(Op::LoadReward, N, W, false,
+                {"[Rec] Reward ad will not be pre-loaded because the AdState is not None, AdState: "
+                 "Wait"}));
+    cases.push_back(ByState(Op::LoadReward, L, N, true, {}, "DoLoadRewardAd"));
+    // Banner.
+    Add(cases, {Op::LoadBanner, N, N, "", "show banner", "banner"});
+    cases.push_back(ByState(Op::LoadBanner, N, N, true, {}, "DoLoadBannerAd"));
+    Add(cases, {Op::ShowBanner, N, N, "[Rec] Showing banner ad", "show banner", "banner"});
+    cases.push_back(ByState(Op::ShowBanner, N, N, false, {"[Rec] Showing banner ad"}, "DoShowBannerAd"));
+    Add(cases, {Op::HideBanner, N, N, "[Rec] Hiding banner ad", "show/hide banner", "banner"});
+    cases.push_back(ByState(Op::HideBanner, N, N, false, {"[Rec] Hiding banner ad"}, "DoHideBannerAd"));
+    return cases;
 }
 
 bool RunOp(RecordingHandler& h, Op op) {

@@ -2,14 +2,7 @@
 // path pan, zoom, pick colours and use hints on the game screen, and do nothing while a popup is
 // open or another screen shows.
 #include "ui/game/GameKeyboard.h"
-#include "ads/ui/ConsentPopup.h"
-#include "app/AppMain.h"
-#include "app/GameScene.h"
-#include "common/Worker.h"
-#include "engine/ResourceRequest.h"
-#include "engine/Resources.h"
-#include "engine/Storage.h"
-#include "engine/sdl/HeadlessApp.h"
+#include "GameSceneFixture.h"
 #include "engine/ui/RectTransform.h"
 #include "game/CurrencyManager.h"
 #include "game/GameManager.h"
@@ -31,7 +24,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -42,13 +34,7 @@ using Engine::KeyCode;
 // Packaged resources with a catalogue of one packaged picture.
 const std::string& Resources() {
     static const std::string dir = [] {
-        const fs::path out = fs::temp_directory_path() / ("tintwork-keys-" + std::to_string(::getpid()));
-        fs::remove_all(out);
-        fs::create_directories(out / "levels");
-        for (const char* sub : {"fonts", "ui", "settings", "sounds"})
-            if (fs::exists(fs::path(TW_GAME_RESOURCES) / sub))
-                fs::copy(fs::path(TW_GAME_RESOURCES) / sub, out / sub, fs::copy_options::recursive);
-        fs::copy_file(fs::path(TW_GAME_RESOURCES) / "levels/pattern_1_bytes", out / "levels/pattern_1_bytes");
+        const fs::path out = GameSceneTesting::PackagedResources("keys");
         std::ofstream(out / "levels/keys.txt") << "keys\nlevels/pattern_1";
         std::ofstream(out / "catalogue.json")
             << R"({"awardHints":true,"categories":[{"displayName":"Tests","levels":[{"levelFile":"levels/keys.txt"}]}]})";
@@ -57,32 +43,18 @@ const std::string& Resources() {
     return dir;
 }
 
-struct GameKeyboardTest : ::testing::Test {
-    fs::path data = fs::temp_directory_path() / ("tintwork-keys-data-" + std::to_string(::getpid()));
-    std::unique_ptr<Engine::HeadlessApp> app;
+struct GameKeyboardTest : GameSceneTesting::GameSceneFixture {
     GameScreen* screen = nullptr;
     PictureScrollArea* surface = nullptr;
 
+    GameKeyboardTest() : GameSceneFixture("keys") {}
     void SetUp() override {
-        fs::remove_all(data);
-        Engine::Resources::SetRoot(Resources());
-        Engine::Storage::SetDataDir(data.string());
-        RegisterScenes();
+        UseResources(Resources());
         Start();
     }
     // The game from the data directory as it is, with its one picture open on the game screen.
     void Start() {
-        app.reset();
-        app = std::make_unique<Engine::HeadlessApp>(540, 960);
-        ASSERT_TRUE(app->Ok());
-        app->GetScene().LoadScene(GameScene::Name);
-        Settle(10);
-        if (auto* consent =
-                dynamic_cast<ConsentPopup*>(PopupManager::Instance()->FindPopup(ConsentPopup::DefaultId));
-            consent && consent->IsOpen()) {
-            consent->Answer(0);
-            Settle(40);
-        }
+        ASSERT_NO_FATAL_FAILURE(StartGameScene());
         GameManager& game = *GameManager::Instance();
         game.StartLevel(*game.AllLevels().front());
         Settle(40);
@@ -92,19 +64,6 @@ struct GameKeyboardTest : ::testing::Test {
         surface = screen->pictureArea->pictureScrollArea;
         ASSERT_GE(Palette().Items().size(), 3u) << "the test picture has a few colours";
         ASSERT_GT(surface->MaxZoom(), 2.0f);
-    }
-    void TearDown() override {
-        app.reset();
-        Worker::WaitForAllStopped(10);
-        Engine::ResourceRequest::WaitForPending(10);
-        fs::remove_all(data);
-    }
-    void Settle(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Worker::WaitForAllStopped(10);
-            Engine::ResourceRequest::WaitForPending(10);
-            app->Step();
-        }
     }
     ColorList& Palette() { return *screen->colorList; }
     int SelectedInPicture() {

@@ -1,17 +1,10 @@
 // The game's screens in the real game scene, headless: the select-level popup's buttons per level
 // state, thumbnails reused while the library scrolls, grids kept current while hidden, and a
 // damaged picture that says it cannot be opened.
-#include "ads/ui/ConsentPopup.h"
-#include "app/AppMain.h"
-#include "app/GameScene.h"
+#include "GameSceneFixture.h"
 #include "common/Log.h"
-#include "common/Worker.h"
 #include "engine/GameObject.h"
-#include "engine/ResourceRequest.h"
-#include "engine/Resources.h"
-#include "engine/Storage.h"
 #include "engine/gfx/Text.h"
-#include "engine/sdl/HeadlessApp.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -39,7 +32,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -52,13 +44,7 @@ constexpr int TileLevels = 30;
 // a locked one ("locked", 40 coins) and a damaged one ("broken", whose level file is garbage).
 const std::string& Resources() {
     static const std::string dir = [] {
-        const fs::path out = fs::temp_directory_path() / ("tintwork-screens-" + std::to_string(::getpid()));
-        fs::remove_all(out);
-        fs::create_directories(out / "levels");
-        for (const char* sub : {"fonts", "ui", "settings", "sounds"})
-            if (fs::exists(fs::path(TW_GAME_RESOURCES) / sub))
-                fs::copy(fs::path(TW_GAME_RESOURCES) / sub, out / sub, fs::copy_options::recursive);
-        fs::copy_file(fs::path(TW_GAME_RESOURCES) / "levels/pattern_1_bytes", out / "levels/pattern_1_bytes");
+        const fs::path out = GameSceneTesting::PackagedResources("screens");
         std::string levels;
         auto add = [&](const std::string& id, const std::string& bytes, const std::string& extra) {
             std::ofstream(out / "levels" / (id + ".txt")) << id << "\nlevels/" << bytes;
@@ -77,42 +63,14 @@ const std::string& Resources() {
     return dir;
 }
 
-class GameScreensTest : public ::testing::Test {
+class GameScreensTest : public GameSceneTesting::GameSceneFixture {
 protected:
-    fs::path data = fs::temp_directory_path() / ("tintwork-screens-data-" + std::to_string(::getpid()));
-    std::unique_ptr<Engine::HeadlessApp> app;
     LogCapture log;
 
+    GameScreensTest() : GameSceneFixture("screens") {}
     void SetUp() override {
-        fs::remove_all(data);
-        Engine::Resources::SetRoot(Resources());
-        Engine::Storage::SetDataDir(data.string());
-        RegisterScenes();
-        app = std::make_unique<Engine::HeadlessApp>(540, 960);
-        ASSERT_TRUE(app->Ok());
-        app->GetScene().LoadScene(GameScene::Name);
-        Settle(10);
-        // A first start asks for consent to personalised ads: answered, so nothing covers the screens.
-        if (auto* consent =
-                dynamic_cast<ConsentPopup*>(PopupManager::Instance()->FindPopup(ConsentPopup::DefaultId));
-            consent && consent->IsOpen()) {
-            consent->Answer(0);
-            Settle(40);
-        }
-    }
-    void TearDown() override {
-        app.reset();
-        Worker::WaitForAllStopped(10);
-        Engine::ResourceRequest::WaitForPending(10);
-        fs::remove_all(data);
-    }
-    // Frames, letting the parsers on their worker threads finish in between.
-    void Settle(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Worker::WaitForAllStopped(10);
-            Engine::ResourceRequest::WaitForPending(10);
-            app->Step();
-        }
+        UseResources(Resources());
+        StartGameScene();
     }
     GameManager& Game() { return *GameManager::Instance(); }
     LevelData& Level(const std::string& id) {

@@ -3,6 +3,7 @@
 // its progress over a restart and is deleted again; a cancelled import and a refused file leave
 // nothing behind; a photo is previewed in the colours picked before it is kept.
 #include "CompilerTestPictures.h"
+#include "GameSceneFixture.h"
 #include "ImportFiles.h"
 #include "TestPhoto.h"
 
@@ -47,14 +48,7 @@ using namespace Cobaltine::Tintwork;
 // Packaged resources with a catalogue of two pictures made of one packaged level.
 const std::string& Resources() {
     static const std::string dir = [] {
-        const fs::path out =
-            fs::temp_directory_path() / ("tintwork-mypictures-" + std::to_string(::getpid()));
-        fs::remove_all(out);
-        fs::create_directories(out / "levels");
-        for (const char* sub : {"fonts", "ui", "settings", "sounds"})
-            if (fs::exists(fs::path(TW_GAME_RESOURCES) / sub))
-                fs::copy(fs::path(TW_GAME_RESOURCES) / sub, out / sub, fs::copy_options::recursive);
-        fs::copy_file(fs::path(TW_GAME_RESOURCES) / "levels/pattern_1_bytes", out / "levels/pattern_1_bytes");
+        const fs::path out = GameSceneTesting::PackagedResources("mypictures");
         for (const char* id : {"a", "b"})
             std::ofstream(out / "levels" / (std::string(id) + ".txt")) << id << "\nlevels/pattern_1";
         std::ofstream(out / "catalogue.json")

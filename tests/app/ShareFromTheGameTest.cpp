@@ -1,18 +1,11 @@
 // The game scene headless on a shipped picture, with a desktop of its own: colour the picture to
 // the end, press the completion layer's save button, and the Pictures folder holds a PNG of the
 // picture at its own size in its palette colours; the named-app shares say they are not installed.
-#include "app/GameScene.h"
-#include "engine/Resources.h"
+#include "PackagedGameFixture.h"
 #include "engine/gfx/Text.h"
-#include "engine/sdl/HeadlessApp.h"
-#include "engine/sdl/ScriptRunner.h"
 #include "game/GameManager.h"
 #include "levels/LevelData.h"
 #include "picture/PreviewScript.h"
-#include "save/TempDataDir.h"
-#include "share/DesktopSharePlugin.h"
-#include "share/DesktopTestSupport.h"
-#include "share/NativePlugin.h"
 #include "ui/game/GameScreen.h"
 
 #include <gtest/gtest.h>
@@ -23,34 +16,9 @@ using namespace Cobaltine;
 using namespace Cobaltine::Tintwork;
 
 #ifdef TW_PACKAGED_RESOURCES
-struct ShareFromTheGame : ShareTest::DesktopHome {
-    TestSupport::TempDataDir data;
-    DesktopSharePlugin desktop;
-    std::unique_ptr<Engine::HeadlessApp> app;
-    std::string previousRoot = Engine::Resources::Root();
-
-    void SetUp() override {
-        DesktopHome::SetUp();
-        Engine::Resources::SetRoot(TW_PACKAGED_RESOURCES);
-        NativePlugin::SetPlugin(&desktop);
-        ASSERT_TRUE(GameScene::PrepareLevel("fox"));
-        // Tall enough that the capture container holds the 1024-pixel picture at its own size.
-        app = std::make_unique<Engine::HeadlessApp>(1080, 1920);
-        ASSERT_TRUE(app->Ok());
-        GameScene::BuildPreview(app->GetScene());
-    }
-    void TearDown() override {
-        app.reset();
-        NativePlugin::SetPlugin(nullptr);
-        Engine::Resources::SetRoot(previousRoot);
-        DesktopHome::TearDown();
-    }
-    Engine::ScriptRunner::Outcome Run(const std::string& script) {
-        Engine::ScriptRunner runner;
-        GameScene::AddScriptSteps(runner);
-        EXPECT_TRUE(runner.Load(script));
-        return runner.Run(app->GetApp(), app->Clock());
-    }
+struct ShareFromTheGame : PackagedGameFixture {
+    // Tall enough that the capture container holds the 1024-pixel picture at its own size.
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open("fox", 1080, 1920)); }
 };
 
 TEST_F(ShareFromTheGame, SavingAFinishedPictureLeavesItsPngInThePicturesFolder) {

@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "levels/LevelFileData.h"
 #include "levels/LevelFileWriter.h"
+#include "levels/RectRegion.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,7 @@ struct Startup : ::testing::Test {
         file.imageWidth = 20;
         file.imageHeight = 10;
         file.colors = {RgbaColor(1, 0, 0)};
-        Region r;
-        r.id = 0;
-        r.colorIndex = 0;
-        r.bounds = RegionBounds(1, 1, 9, 9);
-        r.points = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
-        r.triangles = {0, 1, 2, 0, 2, 3};
-        r.numberX = 5;
-        r.numberY = 5;
-        r.numberSize = 4;
-        file.regions = {r};
+        file.regions = {RectRegion(0, 0, 1, 1, 9, 9)};
         const auto bytes = LevelFileWriter::Write(file);
         Write("levels/" + id + ".txt", id + "\nlevels/" + id);
         Write("levels/" + id + "_bytes", std::string(bytes.begin(), bytes.end()));

@@ -2,20 +2,13 @@
 // a finished picture's completion layer opens it, the replay paints each region in place (no
 // picture image is rebuilt while it plays) in colouring order, and "Save GIF" / "Save frames" leave
 // the time-lapse in the Pictures folder and say where.
-#include "app/GameScene.h"
-#include "engine/Resources.h"
+#include "PackagedGameFixture.h"
 #include "engine/gfx/Text.h"
-#include "engine/sdl/HeadlessApp.h"
-#include "engine/sdl/ScriptRunner.h"
 #include "game/GameManager.h"
 #include "levels/LevelData.h"
 #include "levels/LevelFileData.h"
 #include "picture/PictureCreator.h"
 #include "picture/PictureImage.h"
-#include "save/TempDataDir.h"
-#include "share/DesktopSharePlugin.h"
-#include "share/DesktopTestSupport.h"
-#include "share/NativePlugin.h"
 #include "timelapse/TimeLapseFixture.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/timelapse/TimeLapsePopup.h"
@@ -27,34 +20,9 @@ using namespace Cobaltine::Tintwork;
 
 #ifdef TW_PACKAGED_RESOURCES
 namespace {
-struct TimeLapseFromTheGame : ShareTest::DesktopHome {
-    TestSupport::TempDataDir data;
-    DesktopSharePlugin desktop;
-    std::unique_ptr<Engine::HeadlessApp> app;
-    std::string previousRoot = Engine::Resources::Root();
-
-    void SetUp() override {
-        DesktopHome::SetUp();
-        Engine::Resources::SetRoot(TW_PACKAGED_RESOURCES);
-        NativePlugin::SetPlugin(&desktop);
-        ASSERT_TRUE(GameScene::PrepareLevel("turtle"));
-        // 20 frames a second: the replay's pacing is in seconds, and fewer frames keep the test quick.
-        app = std::make_unique<Engine::HeadlessApp>(1080, 1920, 1.0 / 20);
-        ASSERT_TRUE(app->Ok());
-        GameScene::BuildPreview(app->GetScene());
-    }
-    void TearDown() override {
-        app.reset();
-        NativePlugin::SetPlugin(nullptr);
-        Engine::Resources::SetRoot(previousRoot);
-        DesktopHome::TearDown();
-    }
-    Engine::ScriptRunner::Outcome Run(const std::string& script) {
-        Engine::ScriptRunner runner;
-        GameScene::AddScriptSteps(runner);
-        EXPECT_TRUE(runner.Load(script));
-        return runner.Run(app->GetApp(), app->Clock());
-    }
+struct TimeLapseFromTheGame : PackagedGameFixture {
+    // 20 frames a second: the replay's pacing is in seconds, and fewer frames keep the test quick.
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open("turtle", 1080, 1920, 1.0 / 20)); }
     TimeLapsePopup& Popup() { return *app->GetScene().FindComponent<TimeLapsePopup>(); }
 };
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/net/LocalHttpServer.h"
 #include "levels/LevelFileData.h"
 #include "levels/LevelFileWriter.h"
+#include "levels/RectRegion.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,7 @@ struct BootRun : ::testing::Test {
         file.imageWidth = 40;
         file.imageHeight = 40;
         file.colors = {RgbaColor(0.9f, 0.4f, 0.3f)};
-        Region r;
-        r.id = 0;
-        r.colorIndex = 0;
-        r.bounds = RegionBounds(2, 2, 38, 38);
-        r.points = {{0, 0}, {36, 0}, {36, 36}, {0, 36}};
-        r.triangles = {0, 1, 2, 0, 2, 3};
-        r.numberX = 20;
-        r.numberY = 20;
-        r.numberSize = 18;
-        file.regions = {r};
+        file.regions = {RectRegion(0, 0, 2, 2, 38, 38)};
         const auto bytes = LevelFileWriter::Write(file);
         // The tests of this suite run as parallel processes over the same root: each file is
         // written aside and renamed into place, so a reader never sees half of one.
@@ -99,8 +91,9 @@ bool Same(const Engine::Image& a, const Engine::Image& b) {
 TEST_F(BootRun, OfflineTheErrorWindowShowsAndPlayOfflineReachesTheGame) {
     const std::string s = shots;
     ASSERT_EQ(Run({"--boot-probe", server.Url("/status/299"), "--boot-document", server.Url("/ads.json")},
-                  "frames 2\nsettle 20\nframes 20\nscreenshot " + s + "offline-540x960.png\ntap 270 546\nframes 5\nscreenshot " +
-                      s + "after-offline-540x960.png\n"),
+                  "frames 2\nsettle 20\nframes 20\nscreenshot " + s +
+                      "offline-540x960.png\ntap 270 546\nframes 5\nscreenshot " + s +
+                      "after-offline-540x960.png\n"),
               0);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "no internet "));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[DataLoader] Playing offline, ads are off for this run"));
@@ -115,7 +108,8 @@ TEST_F(BootRun, OfflineTheErrorWindowShowsAndPlayOfflineReachesTheGame) {
 TEST_F(BootRun, OnlineTheVersionShowsAndTheGameFollowsFiveSecondsLater) {
     const std::string s = shots;
     ASSERT_EQ(Run({"--boot-probe", server.Url("/status/298"), "--boot-document", server.Url("/ads.json")},
-                  "frames 2\nsettle 20\nframes 30\nscreenshot " + s + "online-540x960.png\nwait 4\nscreenshot " + s +
+                  "frames 2\nsettle 20\nframes 30\nscreenshot " + s +
+                      "online-540x960.png\nwait 4\nscreenshot " + s +
                       "online-4s-540x960.png\nwait 1.5\nscreenshot " + s + "online-game-540x960.png\n"),
               0);
     EXPECT_FALSE(log.Contains(LogLevel::Info, "no internet "));

@@ -1,6 +1,6 @@
 #include "picture/PictureArea.h"
 
-#include "PictureFixture.h"
+#include "PictureAreaFixture.h"
 #include "engine/Scene.h"
 #include "engine/gfx/Outline.h"
 #include "engine/gfx/Texture.h"
@@ -30,49 +30,20 @@ TEST(PictureAreaFit, PictureIsFittedButNeverEnlarged) {
 
 namespace {
 // A 1000 x 1200 viewport whose content holds a 200 x 100 picture with a 2 x 1 grid of regions.
-struct AreaFixture : ::testing::Test {
-    ResourceRoot resources;
-    Engine::Scene scene;
-    Engine::FixedClock clock{0.1};
-    PictureScrollArea* surface = nullptr;
-    PictureArea* area = nullptr;
-    GameManager* game = nullptr;
-    std::unique_ptr<LevelData> level;
-    Engine::Texture pattern{256, 256};
+struct AreaFixture : PictureAreaFixture {
     std::vector<std::pair<int, int>> pixels;
 
     void SetUp() override {
-        Engine::Display::SetSize(1000, 1200);
-        auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
-        canvas.SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
-        auto& viewport = Engine::UIObject::Create("viewport", canvas.Object());
-        Engine::UIObject::RectOf(viewport).SetAnchors({0, 0}, {1, 1});
-        Engine::UIObject::RectOf(viewport).SetSizeDelta({0, 0});
-        auto& content = Engine::UIObject::Create("content", viewport);
-        Engine::UIObject::RectOf(content).SetSizeDelta({1000, 1200});
-        surface = &viewport.AddComponent<PictureScrollArea>();
-        surface->SetContent(&Engine::UIObject::RectOf(content));
-        game = &scene.CreateObject("game").AddComponent<GameManager>();
-
+        BuildViewport();
         LevelFileData file;
         file.imageWidth = 200;
         file.imageHeight = 100;
         file.colors = {RgbaColor(1, 0, 0), RgbaColor(0, 1, 0)};
         file.regions = {RectRegion(0, 0, 2, 2, 98, 98), RectRegion(1, 1, 102, 2, 198, 98)};
-        level = resources.Level("area", std::move(file));
-        game->SetActiveLevelData(level.get());
-
-        area = &viewport.AddConfigured<PictureArea>([&](PictureArea& a) {
-            a.pictureScrollArea = surface;
-            a.edgePadding = 100;
-            a.maxScale = 2;
-            a.regionBackground = &pattern;
-        });
-        area->Initialize();
+        BuildArea("area", std::move(file), 2);
         area->OnPixelClicked.Add([this](int x, int y) { pixels.push_back({x, y}); });
         scene.Step(clock);
     }
-    void TearDown() override { Engine::Display::Reset(); }
     void Tap(Vec2 screen) {
         surface->HandlePointerDown(0, screen);
         surface->HandlePointerUp(0, screen);

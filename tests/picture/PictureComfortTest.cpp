@@ -1,8 +1,7 @@
 // The player's comfort settings on the picture: the number size scales the drawn numbers (the same
 // numbers show), high contrast strokes every outline in near black and darkens the numbers, and
 // the plain settings draw exactly the plain picture.
-#include "PictureFixture.h"
-#include "engine/sdl/HeadlessApp.h"
+#include "PicturePreviewFixture.h"
 #include "game/GameSettings.h"
 #include "levels/LevelSaveData.h"
 #include "picture/ColorNumberLayout.h"
@@ -15,8 +14,6 @@
 #include "picture/PictureScrollArea.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 using namespace PictureTest;
 using Engine::Rgba8;
@@ -50,34 +47,15 @@ int Luminance(Rgba8 c) {
     return (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
 }
 
-// The two-region picture of the pixel tests: A (colour 0) left, B (colour 1) right, black gaps of
-// 7 pixels between them and 4 around; B's number shows at zoom 1.
-LevelFileData TwoRegions() {
-    LevelFileData file;
-    file.imageWidth = 200;
-    file.imageHeight = 100;
-    file.colors = {RgbaColor::FromBytes(230, 80, 80), RgbaColor::FromBytes(70, 130, 220)};
-    file.regions = {RectRegion(0, 0, 4, 4, 96, 96), RectRegion(1, 1, 104, 4, 196, 96)};
-    file.regions[1].numberSize = 80;
-    file.regions[0].numberSize = 20;
-    return file;
-}
-
-struct ComfortFixture : ::testing::Test {
-    ResourceRoot resources;
-    std::unique_ptr<Engine::HeadlessApp> app;
+// The two-region picture, with the settings the game scene has.
+struct ComfortFixture : PreviewFixture {
     GameSettings* settings = nullptr;
-    PicturePreview* preview = nullptr;
 
     void SetUp() override {
-        std::filesystem::create_directories(resources.dir + "/fonts");
-        std::filesystem::copy_file("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                                   resources.dir + "/fonts/Quicksand-Bold.ttf");
-        app = std::make_unique<Engine::HeadlessApp>(540, 960);
-        ASSERT_TRUE(app->Ok());
+        ASSERT_NO_FATAL_FAILURE(StartApp());
         // The settings exist before the picture, as in the game scene.
         settings = &app->GetScene().CreateObject("settings").AddComponent<GameSettings>();
-        preview = &PicturePreview::Build(app->GetScene(), resources.Level("comfort", TwoRegions()));
+        BuildPreview("comfort", TwoRegions());
         app->Step(3);
         // Zoomed so that one picture pixel is one screen pixel (the canvas halves the picture).
         auto* surface = app->GetScene().FindComponent<PictureScrollArea>();
@@ -86,23 +64,11 @@ struct ComfortFixture : ::testing::Test {
         app->Step(3);
     }
     PictureArea& Area() { return preview->Area(); }
-    std::pair<int, int> Screen(int x, int y) {
-        const Vec2 p = preview->PictureToScreen(x, y);
-        return {int(std::floor(p.x)), app->Height() - 1 - int(std::floor(p.y))};
-    }
     // Pixels of picture rect [x0, x1) x [y0, y1) darker than luminance limit.
     int CountDark(const Engine::Image& frame, int x0, int y0, int x1, int y1, int limit) {
-        auto [ax, ay] = Screen(x0, y1 - 1);
-        auto [bx, by] = Screen(x1 - 1, y0);
         int n = 0;
-        for (int sy = ay; sy <= by; ++sy)
-            for (int sx = ax; sx <= bx; ++sx)
-                n += Luminance(frame.GetPixel(sx, sy)) < limit;
+        ForEachPixel(frame, x0, y0, x1, y1, [&](Rgba8 p) { n += Luminance(p) < limit; });
         return n;
-    }
-    Rgba8 Probe(const Engine::Image& frame, int x, int y) {
-        auto [sx, sy] = Screen(x, y);
-        return frame.GetPixel(sx, sy);
     }
     // Region B's number ink (white region, number grey): pixels clearly not white.
     int NumberInk(const Engine::Image& frame) { return CountDark(frame, 108, 8, 192, 92, 235); }

@@ -1,11 +1,10 @@
 // The feedback layers over the picture, drawn by the software renderer and probed at screen pixels:
 // the shaking number of a wrong tap, the highlight of the selected colour and the outline fade of
 // a finished picture.
-#include "PictureFixture.h"
+#include "PicturePreviewFixture.h"
 #include "common/Log.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/sdl/HeadlessApp.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "game/GameSettings.h"
@@ -15,12 +14,10 @@
 #include "picture/NumberShake.h"
 #include "picture/OutlineFade.h"
 #include "picture/PictureArea.h"
-#include "picture/PicturePreview.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 using namespace PictureTest;
 using Engine::Rgba8;
@@ -46,45 +43,26 @@ bool Near(Rgba8 a, Rgba8 b, int tolerance = 8) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
-struct FeedbackFixture : ::testing::Test {
-    ResourceRoot resources;
-    std::unique_ptr<Engine::HeadlessApp> app;
-    PicturePreview* preview = nullptr;
+struct FeedbackFixture : PreviewFixture {
     GameSettings* settings = nullptr;
     NumberShake* shake = nullptr;
     HighlightOverlay* highlight = nullptr;
     OutlineFade* fade = nullptr;
 
     void SetUp() override {
-        std::filesystem::create_directories(resources.dir + "/fonts");
-        std::filesystem::copy_file("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                                   resources.dir + "/fonts/Quicksand-Bold.ttf");
-        app = std::make_unique<Engine::HeadlessApp>(540, 960);
-        ASSERT_TRUE(app->Ok());
+        ASSERT_NO_FATAL_FAILURE(StartApp());
         settings = &app->GetScene().CreateObject("settings").AddComponent<GameSettings>();
-        preview = &PicturePreview::Build(app->GetScene(), resources.Level("three", ThreeRegions()));
+        BuildPreview("three", ThreeRegions());
         fade = OutlineFade::Attach(preview->Area());
         highlight = HighlightOverlay::Attach(preview->Area());
         shake = NumberShake::Attach(preview->Area());
         ASSERT_TRUE(fade && highlight && shake);
         app->Step(3);
     }
-    std::pair<int, int> Screen(int x, int y) {
-        const Vec2 p = preview->PictureToScreen(x, y);
-        return {int(std::floor(p.x)), app->Height() - 1 - int(std::floor(p.y))};
-    }
-    Rgba8 Probe(const Engine::Image& frame, int x, int y) {
-        auto [sx, sy] = Screen(x, y);
-        return frame.GetPixel(sx, sy);
-    }
     // The frame's pixels inside the picture rect [x0, x1) x [y0, y1), row by row.
     std::vector<Rgba8> Block(const Engine::Image& frame, int x0, int y0, int x1, int y1) {
-        auto [ax, ay] = Screen(x0, y1 - 1);
-        auto [bx, by] = Screen(x1 - 1, y0);
         std::vector<Rgba8> out;
-        for (int sy = ay; sy <= by; ++sy)
-            for (int sx = ax; sx <= bx; ++sx)
-                out.push_back(frame.GetPixel(sx, sy));
+        ForEachPixel(frame, x0, y0, x1, y1, [&](Rgba8 p) { out.push_back(p); });
         return out;
     }
     void Colour(int regionIndex, int color) {

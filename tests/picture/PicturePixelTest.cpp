@@ -1,8 +1,7 @@
 // The picture as the player sees it: drawn by the software renderer, probed at screen pixels, and
 // tapped through the real input path.
-#include "PictureFixture.h"
+#include "PicturePreviewFixture.h"
 #include "engine/gfx/Texture.h"
-#include "engine/sdl/HeadlessApp.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -14,54 +13,23 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using namespace PictureTest;
 using Engine::Rgba8;
 
 namespace {
-
-// A 200 x 100 picture: region A (colour 0) on the left, region B (colour 1) on the right, a black
-// gap of 7 pixels between them and 4 around. B's number is large enough to show at zoom 1.
-LevelFileData TwoRegions() {
-    LevelFileData file;
-    file.imageWidth = 200;
-    file.imageHeight = 100;
-    file.colors = {RgbaColor::FromBytes(230, 80, 80), RgbaColor::FromBytes(70, 130, 220)};
-    file.regions = {RectRegion(0, 0, 4, 4, 96, 96), RectRegion(1, 1, 104, 4, 196, 96)};
-    file.regions[1].numberSize = 80;
-    file.regions[0].numberSize = 20; // hidden at zoom 1
-    return file;
-}
 
 bool Near(Rgba8 a, Rgba8 b, int tolerance = 6) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
 }
 
-struct PixelFixture : ::testing::Test {
-    ResourceRoot resources;
-    std::unique_ptr<Engine::HeadlessApp> app;
-    PicturePreview* preview = nullptr;
-
+struct PixelFixture : PreviewFixture {
     void SetUp() override {
-        std::filesystem::create_directories(resources.dir + "/fonts");
-        std::filesystem::copy_file("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-                                   resources.dir + "/fonts/Quicksand-Bold.ttf");
-        app = std::make_unique<Engine::HeadlessApp>(540, 960);
-        ASSERT_TRUE(app->Ok());
-        preview = &PicturePreview::Build(app->GetScene(), resources.Level("pixels", TwoRegions()));
+        ASSERT_NO_FATAL_FAILURE(StartApp());
+        BuildPreview("pixels", TwoRegions());
         app->Step(3);
     }
-    // Screenshot pixel (top-left origin) where picture pixel (x, y) is drawn.
-    std::pair<int, int> Screen(int x, int y) {
-        const Vec2 p = preview->PictureToScreen(x, y);
-        return {int(std::floor(p.x)), app->Height() - 1 - int(std::floor(p.y))};
-    }
-    Rgba8 PictureProbe(int x, int y) {
-        auto [sx, sy] = Screen(x, y);
-        return app->Capture().GetPixel(sx, sy);
-    }
+    Rgba8 PictureProbe(int x, int y) { return Probe(app->Capture(), x, y); }
     void TapPicture(int x, int y) {
         const Vec2 p = preview->PictureToScreen(x, y);
         app->Tap(p.x, float(app->Height()) - p.y);
@@ -69,13 +37,8 @@ struct PixelFixture : ::testing::Test {
     }
     // Pixels of the frame inside the picture rect [x0, x1) x [y0, y1) that are not near colour c.
     int CountNot(Rgba8 c, int x0, int y0, int x1, int y1, int tolerance = 40) {
-        Engine::Image frame = app->Capture();
-        auto [ax, ay] = Screen(x0, y1 - 1);
-        auto [bx, by] = Screen(x1 - 1, y0);
         int n = 0;
-        for (int sy = ay; sy <= by; ++sy)
-            for (int sx = ax; sx <= bx; ++sx)
-                n += !Near(frame.GetPixel(sx, sy), c, tolerance);
+        ForEachPixel(app->Capture(), x0, y0, x1, y1, [&](Rgba8 p) { n += !Near(p, c, tolerance); });
         return n;
     }
 };

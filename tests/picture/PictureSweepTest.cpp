@@ -1,6 +1,6 @@
 // The long-press sweep over the picture: the pixels a sweep passes over, the grid walk behind them,
 // and a second finger that turns a sweep into a pinch.
-#include "PictureFixture.h"
+#include "PictureAreaFixture.h"
 #include "engine/Scene.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -85,53 +85,27 @@ TEST(PixelWalk, NothingOutsideThePictureOrForBadInput) {
 namespace {
 // A 1000 x 1200 screen whose content holds a 200 x 100 picture of ten 18-pixel-wide regions in a
 // row, colours 0 and 1 in turn. Picture pixel (0, 0) is screen (400, 550).
-struct SweepFixture : ::testing::Test {
-    ResourceRoot resources;
-    Engine::Scene scene;
-    Engine::FixedClock clock{0.1};
-    PictureScrollArea* surface = nullptr;
-    PictureArea* area = nullptr;
-    std::unique_ptr<LevelData> level;
-    Engine::Texture pattern{256, 256};
+struct SweepFixture : PictureAreaFixture {
     Pixels swept;
     int started = 0, ended = 0;
 
     void SetUp() override {
         Engine::Input::Reset();
-        Engine::Display::SetSize(1000, 1200);
-        auto& canvas = Engine::UIObject::CreateCanvas(scene, "canvas");
-        canvas.SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
-        auto& viewport = Engine::UIObject::Create("viewport", canvas.Object());
-        Engine::UIObject::RectOf(viewport).SetAnchors({0, 0}, {1, 1});
-        Engine::UIObject::RectOf(viewport).SetSizeDelta({0, 0});
-        auto& content = Engine::UIObject::Create("content", viewport);
-        Engine::UIObject::RectOf(content).SetSizeDelta({1000, 1200});
-        surface = &viewport.AddComponent<PictureScrollArea>();
-        surface->SetContent(&Engine::UIObject::RectOf(content));
+        BuildViewport();
         surface->SetSweepOnLongPress(true);
-        auto* game = &scene.CreateObject("game").AddComponent<GameManager>();
         LevelFileData file;
         file.imageWidth = 200;
         file.imageHeight = 100;
         file.colors = {RgbaColor(1, 0, 0), RgbaColor(0, 1, 0)};
         for (int i = 0; i < 10; ++i)
             file.regions.push_back(RectRegion(i, i % 2, i * 20 + 1, 1, i * 20 + 19, 99));
-        level = resources.Level("sweep", std::move(file));
-        game->SetActiveLevelData(level.get());
-        area = &viewport.AddConfigured<PictureArea>([&](PictureArea& a) {
-            a.pictureScrollArea = surface;
-            a.edgePadding = 100;
-            a.maxScale = 4;
-            a.regionBackground = &pattern;
-        });
-        area->Initialize();
+        BuildArea("sweep", std::move(file), 4);
         area->OnSweepStarted.Add([this] { ++started; });
         area->OnPixelSwept.Add([this](int x, int y) { swept.push_back({x, y}); });
         area->OnSweepEnded.Add([this] { ++ended; });
         scene.Step(clock);
         area->Setup(0);
     }
-    void TearDown() override { Engine::Display::Reset(); }
     // Presses at a screen point and holds it still until the long press begins (1 s).
     void PressAndHold(Vec2 p) {
         surface->HandlePointerDown(0, p);

@@ -76,18 +76,8 @@ int RunCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (gap >= 0)
         options.gap = gap;
     options.keepSlivers = a.flags.count("keep-slivers") > 0;
-    if (a.Has("outline")) {
-        const std::string& mode = a.values.at("outline");
-        if (mode == "auto") {
-            options.outline = Authoring::OutlineMode::Auto;
-        } else if (mode == "none") {
-            options.outline = Authoring::OutlineMode::None;
-        } else if (ParseHexColor(mode, options.outlineColor)) {
-            options.outline = Authoring::OutlineMode::Given;
-        } else {
-            return Fail(err, "compile", "--outline takes auto, none or a colour RRGGBB", ExitUnusable);
-        }
-    }
+    if (!ReadOutlineOption(a, options))
+        return Fail(err, "compile", "--outline takes auto, none or a colour RRGGBB", ExitUnusable);
 
     std::vector<uint8_t> bytes;
     if (!ReadInputFile(a.input, MaxInputBytes, bytes, error))

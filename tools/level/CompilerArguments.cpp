@@ -1,5 +1,7 @@
 #include "CompilerArguments.h"
 
+#include "authoring/CompileOptions.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -109,6 +111,22 @@ bool ParseHexColor(const std::string& text, uint32_t& rgb) {
     if (ec != std::errc() || end != hex.data() + hex.size())
         return false;
     rgb = v;
+    return true;
+}
+
+bool ReadOutlineOption(const PictureArguments& a, Authoring::CompileOptions& options) {
+    using Authoring::OutlineMode;
+    if (!a.Has("outline"))
+        return true;
+    const std::string& mode = a.values.at("outline");
+    if (mode == "auto")
+        options.outline = OutlineMode::Auto;
+    else if (mode == "none")
+        options.outline = OutlineMode::None;
+    else if (ParseHexColor(mode, options.outlineColor))
+        options.outline = OutlineMode::Given;
+    else
+        return false;
     return true;
 }
 

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace Authoring {
+struct CompileOptions;
+}
+
 namespace LevelTool {
 
 struct PictureArguments {
@@ -32,5 +36,9 @@ bool ReadInputFile(const std::string& path, size_t maxBytes, std::vector<uint8_t
 
 // "RRGGBB" or "#RRGGBB" as 0xRRGGBB.
 bool ParseHexColor(const std::string& text, uint32_t& rgb);
+
+// "--outline auto|none|RRGGBB" into options (unchanged when the option is absent); false for any
+// other value.
+bool ReadOutlineOption(const PictureArguments& a, Authoring::CompileOptions& options);
 
 } // namespace LevelTool

@@ -48,18 +48,9 @@ int RunLint(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "tintwork-level lint: " << error << "\n" << Usage;
         return ExitUnusable;
     }
-    if (a.Has("outline")) {
-        const std::string& mode = a.values.at("outline");
-        if (mode == "auto") {
-            options.outline = Authoring::OutlineMode::Auto;
-        } else if (mode == "none") {
-            options.outline = Authoring::OutlineMode::None;
-        } else if (ParseHexColor(mode, options.outlineColor)) {
-            options.outline = Authoring::OutlineMode::Given;
-        } else {
-            err << "tintwork-level lint: --outline takes auto, none or a colour RRGGBB\n";
-            return ExitUnusable;
-        }
+    if (!ReadOutlineOption(a, options)) {
+        err << "tintwork-level lint: --outline takes auto, none or a colour RRGGBB\n";
+        return ExitUnusable;
     }
     std::vector<uint8_t> bytes;
     if (!ReadInputFile(a.input, MaxInputBytes, bytes, error)) {

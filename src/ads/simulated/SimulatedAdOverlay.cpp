@@ -1,6 +1,7 @@
 #include "ads/simulated/SimulatedAdOverlay.h"
 
 #include "ads/simulated/SimulatedAdNetwork.h"
+#include "common/PastelPalette.h"
 #include "common/Types.h"
 #include "engine/GameObject.h"
 #include "engine/gfx/Text.h"
@@ -21,14 +22,7 @@ namespace {
 using Engine::GameObject;
 using Engine::TextAnchor;
 
-const RgbaColor Ink = RgbaColor::FromBytes(61, 64, 91);
-const RgbaColor Cream = RgbaColor::FromBytes(255, 249, 240);
-const RgbaColor Coral = RgbaColor::FromBytes(242, 132, 114);
-const RgbaColor Sun = RgbaColor::FromBytes(242, 204, 143);
-const RgbaColor Mint = RgbaColor::FromBytes(129, 178, 154);
-const RgbaColor Sky = RgbaColor::FromBytes(142, 202, 230);
-const RgbaColor Lavender = RgbaColor::FromBytes(184, 161, 217);
-const RgbaColor Blank = RgbaColor::FromBytes(238, 236, 232);
+using namespace PastelPalette;
 
 // The house picture of the ads: a flower on a 7 x 7 mosaic, by palette index (0 background).
 constexpr int Side = 7;

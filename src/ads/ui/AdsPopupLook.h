@@ -3,6 +3,7 @@
 // layout: a dimmed backdrop over the whole popup canvas, a rounded panel, a title, a wrapped
 // message and pill buttons. Each popup's Build uses these; the popups themselves only need their
 // configured fields.
+#include "common/PastelPalette.h"
 #include "common/Types.h"
 
 #include <string>
@@ -20,7 +21,7 @@ const RgbaColor Ink = RgbaColor::FromBytes(60, 52, 70);
 const RgbaColor Body = RgbaColor::FromBytes(80, 72, 90);
 const RgbaColor Panel = RgbaColor::FromBytes(255, 252, 247);
 const RgbaColor Accent = RgbaColor::FromBytes(120, 96, 220);
-const RgbaColor Reward = RgbaColor::FromBytes(129, 178, 154);
+const RgbaColor Reward = PastelPalette::Mint; // rewards, as on the simulated ads
 const RgbaColor Quiet = RgbaColor::FromBytes(170, 164, 184);
 
 // The popup's root under parent, stretched over it, with the dimmed backdrop.

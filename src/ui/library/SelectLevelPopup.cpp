@@ -9,12 +9,12 @@
 #include "game/GameManager.h"
 #include "levels/LoadManager.h"
 #include "picture/PictureCreator.h"
+#include "ui/popups/PictureFrame.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
 #include "ui/timelapse/TimeLapsePopup.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace Cobaltine::Tintwork {
@@ -101,13 +101,7 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
 }
 
 void SelectLevelPopup::FitFrame(float size, float w, float h, Vec2& frame, float& scale) {
-    float fx = 1, fy = 1;
-    if (w > h)
-        fy = h / w;
-    else if (w < h)
-        fx = w / h;
-    frame = {size * fx, size * fy};
-    scale = std::min({frame.x / w, frame.y / h, 1.0f});
+    PictureFrame::Fit(size, w, h, false, frame, scale);
 }
 
 void SelectLevelPopup::OnShowing(const PopupData& inData) {
@@ -174,14 +168,9 @@ void SelectLevelPopup::SetupImages() {
     const LevelFileData* file = levelData ? levelData->LevelFileData() : nullptr;
     if (!file)
         return;
-    const float w = float(file->imageWidth), h = float(file->imageHeight);
-    Vec2 frame;
-    float scale = 1;
-    FitFrame(containerSize, w, h, frame, scale);
-    pictureContainer->SetSizeDelta(frame);
-    Engine::RectTransform* rect = pictureCreator->RectT();
-    rect->SetSizeDelta({w, h});
-    rect->SetLocalScale({scale, scale, 1});
+    // Never enlarged: a small picture keeps its own size in the frame.
+    PictureFrame::Place(*pictureContainer, *pictureCreator->RectT(), containerSize, float(file->imageWidth),
+                        float(file->imageHeight), false);
     pictureCreator->Setup(levelData, nullptr);
 }
 

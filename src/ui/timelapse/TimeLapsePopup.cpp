@@ -17,6 +17,7 @@
 #include "share/NativePlugin.h"
 #include "timelapse/TimeLapseExport.h"
 #include "timelapse/TimeLapseExportWorker.h"
+#include "ui/popups/PictureFrame.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
 
@@ -34,12 +35,6 @@ constexpr float PictureTop = -150; // below the title row
 constexpr float ControlSize = 120;
 // Kept clear above and below the panel (canvas units), so a banner ad never covers its buttons.
 constexpr float ScreenMargin = 120;
-
-void FitFrame(float size, float w, float h, Vec2& frame, float& scale) {
-    const float longer = std::max(w, h);
-    frame = {size * w / longer, size * h / longer};
-    scale = std::min(frame.x / w, frame.y / h);
-}
 } // namespace
 
 TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
@@ -171,14 +166,9 @@ void TimeLapsePopup::SetupPicture() {
     if (!file)
         return;
     plan = TimeLapsePlan(TimeLapsePlan::ColoringOrder(*file, *levelData->LevelSaveData()));
-    const float w = float(file->imageWidth), h = float(file->imageHeight);
-    Vec2 frame;
-    float scale = 1;
-    FitFrame(containerSize, w, h, frame, scale);
-    pictureContainer->SetSizeDelta(frame);
-    Engine::RectTransform* rect = pictureCreator->RectT();
-    rect->SetSizeDelta({w, h});
-    rect->SetLocalScale({scale, scale, 1});
+    // A small picture grows to fill the frame: the replay is the popup's whole content.
+    PictureFrame::Place(*pictureContainer, *pictureCreator->RectT(), containerSize, float(file->imageWidth),
+                        float(file->imageHeight), true);
     ready = true;
     Restart();
 }
