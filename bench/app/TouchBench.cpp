@@ -18,6 +18,7 @@
 #include "game/GameManager.h"
 #include "game/GameSettings.h"
 #include "levels/LevelFileWriter.h"
+#include "levels/RectRegion.h"
 #include "picture/PictureArea.h"
 #include "picture/PictureScrollArea.h"
 #include "support/MedianReporter.h"
@@ -47,17 +48,8 @@ std::string WriteLevel() {
                    RgbaColor::FromBytes(60, 90, 210)};
     for (int row = 0; row < Rows; ++row)
         for (int col = 0; col < Columns; ++col) {
-            Region r;
-            r.id = row * Columns + col;
-            r.colorIndex = row == 0 ? 0 : (col + row) % 3;
-            const int x0 = col * Cell + 2, y0 = row * Cell + 2, x1 = col * Cell + Cell - 2,
-                      y1 = row * Cell + Cell - 2;
-            r.bounds = RegionBounds(x0, y0, x1, y1);
-            const float w = float(x1 - x0), h = float(y1 - y0);
-            r.points = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-            r.triangles = {0, 1, 2, 0, 2, 3};
-            r.numberX = (x0 + x1) / 2;
-            r.numberY = (y0 + y1) / 2;
+            Region r = RectRegion(row * Columns + col, row == 0 ? 0 : (col + row) % 3, col * Cell + 2,
+                                  row * Cell + 2, col * Cell + Cell - 2, row * Cell + Cell - 2);
             r.numberSize = 6;
             file.regions.push_back(std::move(r));
         }

@@ -5,6 +5,7 @@
 // to the minimal SDL program's peak at the same frame size measured in the same run.
 #include "levels/LevelFileParser.h"
 #include "support/MedianReporter.h"
+#include "support/ProcessRunner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,14 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -63,24 +59,8 @@ const Largest& LargestLevel() {
 
 // The child's peak resident set in MB; < 0 when it could not run or failed.
 double PeakMegabytes(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    const BenchProcess::Result r = BenchProcess::Run(std::move(args));
+    return r.ok ? r.peakMegabytes : -1;
 }
 
 // A play: the level opens, a colour is chosen, a handful of taps, a pinch in and out, a pan.

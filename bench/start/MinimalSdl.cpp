@@ -2,9 +2,11 @@
 // size, the way the game does it. Headless (--headless): the software renderer over an offscreen
 // surface, one clear and one filled rectangle, the pixels read back. In a window: a window and its
 // accelerated renderer (software when none), the same drawing, presented. Two more arguments give
-// another frame size (the memory benchmark's reference): minimal_sdl_start --headless W H.
+// another frame size (the memory benchmark's reference): minimal_sdl_start --headless W H. Prints
+// "presented" once the frame is presented (where the start benchmark stops its clock).
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     const SDL_Rect one{30, 30, 1, 1};
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     SDL_RenderPresent(renderer);
+    std::fputs("presented\n", stdout);
+    std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     if (surface)
         SDL_FreeSurface(surface);

@@ -10,8 +10,9 @@
 //   }
 //
 // Names are matched by prefix, so suffixes such as "/repeats:5" or "/real_time" need not be given.
-// Times are milliseconds: real time for benchmarks marked UseRealTime, CPU time for the others. The console
-// shows the aggregates (mean, median, spread) of the repetitions; with a single repetition, that repetition.
+// Times are milliseconds: real time for benchmarks marked UseRealTime (or UseManualTime), CPU time for the
+// others. The console shows the aggregates (mean, median, spread) of the repetitions; with a single
+// repetition, that repetition.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,7 +36,9 @@ public:
             Samples& s = samples[run.run_name.str()];
             // Real time for benchmarks that ask for it (threads, waits, whole frames), CPU time for
             // the others: on a shared machine a single thread's CPU time is what the code costs.
-            const bool real = run.run_name.time_type.find("real_time") != std::string::npos;
+            // Manual times (SetIterationTime) are wall times the benchmark measured itself.
+            const bool real = run.run_name.time_type.find("real_time") != std::string::npos ||
+                              run.run_name.time_type.find("manual_time") != std::string::npos;
             const double ms =
                 (real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) * ToMilliseconds(run.time_unit);
             if (run.run_type == Run::RT_Aggregate) {

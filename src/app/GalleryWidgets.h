@@ -2,6 +2,7 @@
 // The gallery's palette and the small builders its pages share: rects placed from a parent's
 // top-left corner (y counted downwards, as a layout is read), shapes, cards, labels and pill buttons.
 // All sizes are canvas units of the 540 x 960 reference screen.
+#include "common/PastelPalette.h"
 #include "common/Types.h"
 #include "engine/gfx/Text.h"
 
@@ -18,14 +19,14 @@ class UIImage;
 
 namespace Cobaltine::Tintwork::Gallery {
 
-// A soft, friendly palette.
-inline const RgbaColor Ink = RgbaColor::FromBytes(61, 64, 91);
-inline const RgbaColor Muted = RgbaColor::FromBytes(130, 128, 150);
-inline const RgbaColor Coral = RgbaColor::FromBytes(242, 132, 114);
-inline const RgbaColor Mint = RgbaColor::FromBytes(129, 178, 154);
-inline const RgbaColor Sun = RgbaColor::FromBytes(242, 204, 143);
-inline const RgbaColor Sky = RgbaColor::FromBytes(142, 202, 230);
-inline const RgbaColor Lavender = RgbaColor::FromBytes(184, 161, 217);
+// The soft palette of the screens outside the themed UI, and two colours of the gallery's own.
+using PastelPalette::Coral;
+using PastelPalette::Ink;
+using PastelPalette::Lavender;
+using PastelPalette::Mint;
+using PastelPalette::Muted;
+using PastelPalette::Sky;
+using PastelPalette::Sun;
 inline const RgbaColor Rose = RgbaColor::FromBytes(224, 122, 95);
 inline const RgbaColor Shadow = RgbaColor(0.24f, 0.25f, 0.36f, 0.08f);
 inline const RgbaColor Swatches[] = {Coral, Sun, Mint, Sky, Lavender, Rose};

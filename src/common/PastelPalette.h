@@ -1,6 +1,7 @@
 #pragma once
-// The soft colours of the screens drawn outside the game's themed UI (the boot screen and the
-// simulated network's advertisements), one value each wherever they are used. sRGB bytes.
+// The soft colours of the screens drawn outside the game's themed UI (the boot screen, the widget
+// gallery and the simulated network's advertisements), one value each wherever they are used.
+// sRGB bytes.
 #include "common/Types.h"
 
 namespace Cobaltine::PastelPalette {

@@ -1,9 +1,7 @@
 #include "import/PictureImporter.h"
 
-#include "authoring/LevelCompiler.h"
-#include "authoring/PhotoQuantizer.h"
-#include "authoring/PictureDecoder.h"
-#include "levels/LevelChecks.h"
+#include "engine/SharedModule.h"
+#include "import/ImportModule.h"
 
 #include <chrono>
 #include <filesystem>
@@ -14,8 +12,6 @@ namespace Cobaltine::Tintwork {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr size_t MaxNameLength = 60;
 
 ImportOutcome Refuse(const std::string& why) {
     ImportOutcome out;
@@ -34,20 +30,6 @@ PrepareOutcome Stop() {
     out.stopped = true;
     out.error = "the import was cancelled";
     return out;
-}
-
-// Shares of the work for the progress report, from the times of each part for art and for a
-// 6-megapixel photo: reading the file, decoding it at the level size (a large photo's scaling is
-// much of it), compiling, and checking the level made (every region's tap point).
-constexpr float ReadShare = 0.02f;
-constexpr float DecodeDone = 0.18f;
-constexpr float CompileDone = 0.9f;
-
-std::string DisplayName(const std::string& path) {
-    std::string name = fs::path(path).stem().string();
-    if (name.size() > MaxNameLength)
-        name.resize(MaxNameLength);
-    return name.empty() ? "My picture" : name;
 }
 
 } // namespace
@@ -96,57 +78,16 @@ PrepareOutcome PictureImporter::Prepare(const std::string& path, const ImportSet
 PrepareOutcome PictureImporter::PrepareBytes(const uint8_t* data, size_t size, const std::string& name,
                                              const ImportSettings& settings,
                                              const Authoring::CompileProgress& progress) {
-    using Authoring::PictureDecoder;
-    const auto format = PictureDecoder::Detect(data, size);
-    if (format == PictureDecoder::Format::Unknown)
-        return Refused("this file is not a picture: PNG, JPEG and SVG files can be imported");
-    Authoring::ProgressSpan decoding(&progress, ReadShare, DecodeDone);
-    if (!decoding(0))
-        return Stop();
-    std::string error;
-    auto image = PictureDecoder::Decode(data, size, settings.size, error);
-    if (!image)
-        return Refused(error);
-    if (!decoding(1))
-        return Stop();
-
-    bool photo = settings.mode == ImportMode::Photo;
-    if (settings.mode == ImportMode::Auto && format != PictureDecoder::Format::Svg)
-        photo = Authoring::PhotoQuantizer::CountColors(*image, Authoring::PhotoQuantizer::PhotoColorCount) >
-                Authoring::PhotoQuantizer::PhotoColorCount;
-    Authoring::CompileOptions options;
-    options.size = settings.size;
-    options.photoColors = photo ? settings.photoColors : 0;
-    Authoring::LevelCompiler compiler(options);
-    Authoring::ProgressSpan compiling(&progress, DecodeDone, CompileDone);
-    compiler.SetProgress([&compiling](float f) { return compiling(f); });
-    auto compiled = compiler.CompileImage(*image, error);
-    if (compiling.Stopped())
-        return Stop();
-    if (!compiled)
-        return Refused("no level can be made of this picture: " + error);
-    const auto checks = LevelChecks::Run(compiled->level);
-    if (!checks.Sound())
-        return Refused("the level made of this picture is not playable (" + checks.Summary() + ")");
-    Authoring::ProgressSpan finishing(&progress, CompileDone, 1);
-    if (!finishing(1))
-        return Stop();
-
-    PreparedPicture picture;
-    ImportedLevel& entry = picture.entry;
-    entry.name = DisplayName(name);
-    entry.source = name;
-    entry.mode = photo ? "photo" : "art";
-    entry.photoColors = options.photoColors;
-    entry.width = compiled->level.imageWidth;
-    entry.height = compiled->level.imageHeight;
-    entry.regions = int(compiled->level.regions.size());
-    entry.colors = int(compiled->level.colors.size());
-    picture.level = std::move(compiled->level);
-    picture.preview = std::move(compiled->flatPicture);
-    PrepareOutcome out;
-    out.picture = std::move(picture);
-    return out;
+    // The decoder and the compiler are in the import module, opened by the first import (on the
+    // import's worker thread in the game); SharedModule logs a module that is missing.
+    std::string why;
+    auto* prepare =
+        Engine::SharedModule::Function<ImportModulePrepare>(ImportModuleFile, ImportModuleEntry, &why);
+    if (!prepare)
+        return Refused("pictures cannot be imported: " + why);
+    PrepareOutcome outcome;
+    prepare(data, size, name, settings, progress, &LogAt, outcome);
+    return outcome;
 }
 
 ImportOutcome PictureImporter::Keep(PreparedPicture picture, ImportedLevels& store) {

@@ -3,7 +3,9 @@
 // MaxFileBytes), decode at the level size, pick the mode (flat art, or a photo reduced to a few
 // colours), compile, check, and add to ImportedLevels. A file that is broken, hostile (a header
 // announcing an enormous picture, an SVG referring to outside files) or not a picture is refused
-// with a sentence saying why, and nothing is written. Runs on the calling thread (the game
+// with a sentence saying why, and nothing is written. The decoding and compiling are in the import
+// module (import/ImportModule.h), opened by the first import; without it every import is refused
+// with a sentence naming the missing module. Runs on the calling thread (the game
 // prepares on a worker, ImportWorker, and keeps the result on the main thread); the compile takes
 // about a second for a 12-megapixel photo.
 #include "authoring/CompileProgress.h"
@@ -51,6 +53,12 @@ class PictureImporter {
 public:
     static constexpr size_t MaxFileBytes = 64u << 20;
     static constexpr int DefaultPhotoColors = 24;
+    // Shares of the work for the progress report, from the times of each part for art and for a
+    // 6-megapixel photo: reading the file, decoding it at the level size (a large photo's scaling is
+    // much of it), compiling, and checking the level made (every region's tap point).
+    static constexpr float ReadShare = 0.02f;
+    static constexpr float DecodeDone = 0.18f;
+    static constexpr float CompileDone = 0.9f;
 
     // Prepare and Keep in one go.
     static ImportOutcome ImportFile(const std::string& path, ImportedLevels& store,

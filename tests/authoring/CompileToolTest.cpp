@@ -1,6 +1,7 @@
 // Runs the compile and export-csv subcommands of the tintwork-level executable of this build.
 #include "CompilerTestPictures.h"
 #include "TestPhoto.h"
+#include "common/CommandRun.h"
 
 #include "levels/LevelChecks.h"
 #include "levels/LevelFileParser.h"
@@ -13,16 +14,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = TestSupport::CommandRun;
 
 struct CompileToolFixture : ::testing::Test {
     std::filesystem::path dir;
@@ -52,18 +48,7 @@ struct CompileToolFixture : ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ToolRun Run(const std::string& args) {
-        const auto errPath = dir / "stderr.txt";
-        const std::string command = tool.string() + " " + args + " 2>" + errPath.string();
-        ToolRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            run.out.append(buf, n);
-        const int raw = ::pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.err = Read(errPath);
-        return run;
+        return TestSupport::RunCommand(tool.string() + " " + args, (dir / "stderr.txt").string());
     }
     std::string ShapesPng() {
         return Write("shapes.png", CompilerTest::ShapesPicture().Draw(true).EncodePng());

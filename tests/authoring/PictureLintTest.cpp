@@ -1,13 +1,13 @@
 // The lint for authors on small drawings, each showing one fault at a known place: a gap in an
 // outline, an area too small to tap, a sliver, near-duplicate colours and a near-white.
 #include "authoring/PictureLint.h"
+#include "common/CommandRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 using Authoring::LintFinding;
 using Authoring::PictureLint;
@@ -83,14 +83,10 @@ TEST(PictureLint, TheToolPrintsEachFindingWithItsPlaceAndExitsOneWhenThereAreAny
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(svg.data(), 1, svg.size(), f);
         std::fclose(f);
-        FILE* pipe = ::popen((std::string(TW_LEVEL_TOOL) + " lint " + path + " 2>&1").c_str(), "r");
-        char buf[4096];
-        size_t n;
-        out.clear();
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            out.append(buf, n);
-        const int raw = ::pclose(pipe);
-        return std::pair{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, path};
+        const TestSupport::CommandRun lint =
+            TestSupport::RunCommand(std::string(TW_LEVEL_TOOL) + " lint " + path + " 2>&1");
+        out = lint.out;
+        return std::pair{lint.status, path};
     };
     std::string out;
     auto [status, path] = run("gap.svg", Drawing("", true), out);

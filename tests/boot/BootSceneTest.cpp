@@ -91,8 +91,9 @@ bool Same(const Engine::Image& a, const Engine::Image& b) {
 TEST_F(BootRun, OfflineTheErrorWindowShowsAndPlayOfflineReachesTheGame) {
     const std::string s = shots;
     ASSERT_EQ(Run({"--boot-probe", server.Url("/status/299"), "--boot-document", server.Url("/ads.json")},
-                  "frames 2\nsettle 20\nframes 20\nscreenshot " + s + "offline-540x960.png\ntap 270 546\nframes 5\nscreenshot " +
-                      s + "after-offline-540x960.png\n"),
+                  "frames 2\nsettle 20\nframes 20\nscreenshot " + s +
+                      "offline-540x960.png\ntap 270 546\nframes 5\nscreenshot " + s +
+                      "after-offline-540x960.png\n"),
               0);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "no internet "));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[DataLoader] Playing offline, ads are off for this run"));
@@ -107,7 +108,8 @@ TEST_F(BootRun, OfflineTheErrorWindowShowsAndPlayOfflineReachesTheGame) {
 TEST_F(BootRun, OnlineTheVersionShowsAndTheGameFollowsFiveSecondsLater) {
     const std::string s = shots;
     ASSERT_EQ(Run({"--boot-probe", server.Url("/status/298"), "--boot-document", server.Url("/ads.json")},
-                  "frames 2\nsettle 20\nframes 30\nscreenshot " + s + "online-540x960.png\nwait 4\nscreenshot " + s +
+                  "frames 2\nsettle 20\nframes 30\nscreenshot " + s +
+                      "online-540x960.png\nwait 4\nscreenshot " + s +
                       "online-4s-540x960.png\nwait 1.5\nscreenshot " + s + "online-game-540x960.png\n"),
               0);
     EXPECT_FALSE(log.Contains(LogLevel::Info, "no internet "));

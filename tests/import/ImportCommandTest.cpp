@@ -2,23 +2,19 @@
 // exits; a refused file changes nothing; a second run sees the first level; --remove-import
 // deletes it.
 #include "ImportFiles.h"
+#include "common/CommandRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int status = -1;
-    std::string out, err;
-};
+using GameRun = TestSupport::CommandRun;
 
 struct ImportCommandFixture : ::testing::Test {
     fs::path dir;
@@ -40,19 +36,9 @@ struct ImportCommandFixture : ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     GameRun Game(const std::string& args) {
-        const fs::path errPath = dir / "stderr.txt";
-        const std::string command = std::string(TW_GAME_BINARY) + " --headless --data-dir " +
-                                    (dir / "data").string() + " " + args + " 2>" + errPath.string();
-        GameRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            run.out.append(buf, n);
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = Read(errPath);
-        return run;
+        return TestSupport::RunCommand(std::string(TW_GAME_BINARY) + " --headless --data-dir " +
+                                           (dir / "data").string() + " " + args,
+                                       (dir / "stderr.txt").string());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ImportFiles.h"
 
 #include "common/Log.h"
+#include "engine/SharedModule.h"
 #include "import/PictureImporter.h"
 #include "levels/LevelChecks.h"
 #include "levels/LevelFileParser.h"
@@ -155,6 +156,36 @@ TEST_F(ImportFixture, BrokenAndHostileFilesAreRefusedWithAClearMessageAndNothing
     }
     const auto missing = PictureImporter::ImportFile((dir / "no-such.png").string(), store, settings);
     EXPECT_NE(missing.error.find("there is no file"), std::string::npos) << missing.error;
+}
+
+TEST_F(ImportFixture, WithoutTheImportModuleAnImportIsRefusedWithALoggedErrorAndNothingChanges) {
+    ImportedLevels store(dir.string());
+    ImportSettings settings;
+    settings.size = 320;
+    const std::string path = Write("cat.png", ImportTest::OutlinedPng());
+    const fs::path noModules = dir / "no-modules";
+    fs::create_directories(noModules);
+    Engine::SharedModule::SetSearchDirs({noModules.string()});
+    {
+        const auto before = Snapshot();
+        Cobaltine::LogCapture log;
+        const auto outcome = PictureImporter::ImportFile(path, store, settings);
+        EXPECT_FALSE(outcome.level);
+        EXPECT_NE(
+            outcome.error.find("pictures cannot be imported: The module libtw_import_module.so is missing"),
+            std::string::npos)
+            << outcome.error;
+        EXPECT_TRUE(log.Contains(Cobaltine::LogLevel::Error,
+                                 "[Module] The module libtw_import_module.so is missing (looked in " +
+                                     noModules.string() + ")"));
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_TRUE(store.Levels().empty());
+    }
+    // Found again, the same file imports.
+    Engine::SharedModule::SetSearchDirs({});
+    const auto outcome = PictureImporter::ImportFile(path, store, settings);
+    ASSERT_TRUE(outcome.level) << outcome.error;
+    EXPECT_EQ(store.Levels().size(), 1u);
 }
 
 TEST_F(ImportFixture, ImportedLevelsSurviveARestartAndCanBeDeleted) {

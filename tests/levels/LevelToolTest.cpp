@@ -1,5 +1,6 @@
 // Runs the tintwork-level executable of this build on files written by the test.
 #include "LevelTestSupport.h"
+#include "common/CommandRun.h"
 
 #include "levels/LevelFileParser.h"
 #include "levels/LevelFileWriter.h"
@@ -7,16 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <sys/wait.h>
-
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = TestSupport::CommandRun;
 
 struct LevelToolFixture : ::testing::Test {
     std::filesystem::path dir;
@@ -36,19 +30,7 @@ struct LevelToolFixture : ::testing::Test {
         return path.string();
     }
     ToolRun Run(const std::string& args) {
-        auto errPath = dir / "stderr.txt";
-        std::string command = tool.string() + " " + args + " 2>" + errPath.string();
-        ToolRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            run.out.append(buf, n);
-        int raw = ::pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(errPath);
-        run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return run;
+        return TestSupport::RunCommand(tool.string() + " " + args, (dir / "stderr.txt").string());
     }
 
     std::filesystem::path tool;

@@ -15,23 +15,7 @@ using Cobaltine::SoundType;
 
 namespace {
 
-// A resource root of the test's own under a temporary directory.
-struct ResourceRoot {
-    TestSupport::TempDataDir dir; // removed with everything in it
-    std::string previous = Engine::Resources::Root();
-    ResourceRoot() {
-        Engine::Resources::SetRoot(dir.Path());
-        SoundCatalogue::Unload();
-    }
-    ~ResourceRoot() {
-        SoundCatalogue::Unload();
-        Engine::Resources::SetRoot(previous);
-    }
-    void Write(const std::string& path, const std::string& bytes) {
-        std::filesystem::create_directories(std::filesystem::path(dir.Path() + "/" + path).parent_path());
-        TestSupport::TempDataDir::Write(dir.Path() + "/" + path, bytes);
-    }
-};
+using ResourceRoot = TestSupport::SoundResourceRoot;
 
 // A valid 16-bit mono WAV of a quiet tone, `frames` long at 48 kHz.
 std::string TinyWav(uint32_t frames) {

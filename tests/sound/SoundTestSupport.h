@@ -3,19 +3,44 @@
 // clock), a fresh save directory, and a sound manager built from a small catalogue of silent clips.
 #include "common/Log.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/AudioClip.h"
 #include "engine/sdl/AudioPlayer.h"
 #include "save/SaveManager.h"
 #include "save/TempDataDir.h"
+#include "sound/SoundCatalogue.h"
 #include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace TestSupport {
+
+// A resource root of the test's own in a temporary directory (removed with everything in it), with
+// the sound catalogue unloaded when it is set and when it goes, so no test sees another's sounds.
+struct SoundResourceRoot {
+    TempDataDir dir;
+    std::string previous = Engine::Resources::Root();
+    SoundResourceRoot() {
+        Engine::Resources::SetRoot(dir.Path());
+        Cobaltine::SoundCatalogue::Unload();
+    }
+    ~SoundResourceRoot() {
+        Cobaltine::SoundCatalogue::Unload();
+        Engine::Resources::SetRoot(previous);
+    }
+    // Writes bytes at the resource path (folders made as needed); returns the file's path.
+    std::string Write(const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(dir.Path() + "/" + path).parent_path());
+        TempDataDir::Write(dir.Path() + "/" + path, bytes);
+        return dir.Path() + "/" + path;
+    }
+};
 
 struct SoundScene : ::testing::Test {
     static constexpr double Frame = 1.0 / 60.0;

@@ -68,23 +68,7 @@ int32_t Ramp(uint32_t frame, int channel) {
     return int32_t(1000 + (frame % 7919) * 3 + uint32_t(channel) * 500);
 }
 
-struct ResourceRoot {
-    TestSupport::TempDataDir dir;
-    std::string previous = Engine::Resources::Root();
-    ResourceRoot() {
-        Engine::Resources::SetRoot(dir.Path());
-        SoundCatalogue::Unload();
-    }
-    ~ResourceRoot() {
-        SoundCatalogue::Unload();
-        Engine::Resources::SetRoot(previous);
-    }
-    std::string Write(const std::string& path, const std::string& bytes) {
-        std::filesystem::create_directories(std::filesystem::path(dir.Path() + "/" + path).parent_path());
-        TestSupport::TempDataDir::Write(dir.Path() + "/" + path, bytes);
-        return dir.Path() + "/" + path;
-    }
-};
+using ResourceRoot = TestSupport::SoundResourceRoot;
 
 std::vector<uint8_t> Decoded(const AudioClip& clip) {
     const Mix_Chunk* c = clip.Chunk();

@@ -36,6 +36,24 @@ std::map<std::pair<std::string, int>, bool>& Failed() {
     static std::map<std::pair<std::string, int>, bool> f;
     return f;
 }
+// The bytes of each font file read, by file path: every pixel size of a font opens from the same
+// file (a dozen sizes at start), which is read once. Cleared with the font cache.
+std::map<std::string, std::vector<uint8_t>>& FileBytes() {
+    static std::map<std::string, std::vector<uint8_t>> bytes;
+    return bytes;
+}
+// The bytes of a font resource; none when it cannot be read (not kept: it may appear later).
+const std::vector<uint8_t>* FileBytesOf(const std::string& resourcePath) {
+    const auto path = Resources::PathOf(resourcePath);
+    if (!path)
+        return nullptr;
+    if (auto it = FileBytes().find(*path); it != FileBytes().end())
+        return &it->second;
+    auto bytes = Resources::ReadBytes(resourcePath);
+    if (!bytes)
+        return nullptr;
+    return &FileBytes().emplace(*path, std::move(*bytes)).first->second;
+}
 int InitialAtlasSide(int pixelSize) {
     // Room for a couple of rows of glyphs; the atlas grows with what is drawn, so a label of ten
     // large digits does not hold a texture sized for a hundred glyphs.
@@ -71,6 +89,7 @@ void Font::ClearCache() {
     WarnedStandIns().clear();
     Cache().clear();
     Failed().clear();
+    FileBytes().clear();
 }
 
 namespace {
@@ -78,7 +97,7 @@ namespace {
 Font* Open(const std::pair<std::string, int>& key, std::string& why) {
     if (auto it = Cache().find(key); it != Cache().end())
         return it->second.get();
-    auto bytes = Resources::ReadBytes(key.first);
+    const std::vector<uint8_t>* bytes = FileBytesOf(key.first);
     if (!bytes) {
         why = "No such font resource";
         return nullptr;

@@ -48,6 +48,9 @@ std::unique_ptr<App> App::Create(const AppOptions& options) {
 }
 
 bool App::Start() {
+    // The mixer's libraries load on their own thread while SDL starts and the window opens.
+    if (options.audio)
+        Audio::Preload();
     Device::ResetQuit();
     Device::ResetVibration(!options.headless); // a headless run never touches a real device
     const Uint32 systems = options.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -1,11 +1,13 @@
 #include "engine/sdl/Audio.h"
 
 #include "common/Log.h"
+#include "engine/SharedModule.h"
+#include "engine/sdl/MixerApi.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <future>
 #include <string_view>
 
 namespace Engine {
@@ -13,9 +15,24 @@ namespace Engine {
 namespace {
 bool open = false;
 bool dummy = false;
+// Open started the driver (the silent one when `dummy`) and the device opens on first use.
+bool pending = false;
 int frequency = 0;
 int bytesPerFrame = 0;
 PcmFormat deviceFormat;
+// The mixer module's table: loaded by Preload's thread (or by Open when nothing preloaded it) and
+// kept for the run. `loading` is touched by the main thread only.
+const MixerApi* mixer = nullptr;
+std::string mixerError;
+std::future<void> loading;
+
+void LoadMixer() {
+    auto* table = SharedModule::Function<MixerModuleTable>(MixerModuleFile, MixerModuleEntry, &mixerError);
+    mixer = table ? table() : nullptr;
+    if (table && !mixer)
+        mixerError = "the mixer module gave no table";
+}
+
 // Enough simultaneous sounds for effects that overlap quickly plus the music.
 constexpr int Channels = 32;
 
@@ -24,50 +41,106 @@ constexpr int Channels = 32;
 // does not wait tens of milliseconds for a thread that plays to nobody.
 constexpr int DeviceBlock = 1024, SilentBlock = 256;
 
-bool TryOpen(const char* driver) {
+// SDL's audio driver: the device's own (driver none) or the silent one. SDL reads its settings
+// (hints, SDL_AUDIODRIVER) here.
+bool InitDriver(const char* driver) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, driver ? driver : "");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
-    const bool silent = driver && std::string_view(driver) == "dummy";
-    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0) {
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+// The mixer's device on the driver started; the driver is stopped when it cannot open.
+bool OpenDevice(bool silent) {
+    if (Mixer().OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Uint16 format = 0;
     int ch = 0;
-    Mix_QuerySpec(&frequency, &format, &ch);
+    Mixer().QuerySpec(&frequency, &format, &ch);
     bytesPerFrame = int(SDL_AUDIO_BITSIZE(format) / 8) * ch;
     deviceFormat = {format, ch, frequency};
-    Mix_AllocateChannels(Channels);
+    Mixer().AllocateChannels(Channels);
     return true;
 }
-} // namespace
 
-std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
-    if (open)
-        return std::unique_ptr<Audio>(new Audio());
-    Mix_Init(MIX_INIT_OGG);
-    dummy = wantDummy;
-    if (!wantDummy && !TryOpen(nullptr)) {
+// The device opens on first use: Open chose the driver, and the mixer module may still be loading
+// then; the start does not wait for it until a sound is needed.
+void OpenPending() {
+    pending = false;
+    if (loading.valid())
+        loading.get(); // the preload's thread stopped: its results are ours to read
+    else if (!mixer)
+        LoadMixer();
+    if (!mixer) {
+        Cobaltine::LogError("[Audio] No sound mixer (" + mixerError + "); every sound is silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mixer().Init(MIX_INIT_OGG);
+    if (OpenDevice(dummy)) {
+        open = true;
+        return;
+    }
+    if (!dummy) {
         Cobaltine::LogWarning(std::string("[Audio] No sound device (") + Mix_GetError() +
                               "); sounds play silently");
         dummy = true;
+        if (InitDriver("dummy") && OpenDevice(true)) {
+            open = true;
+            return;
+        }
     }
-    if (dummy && !TryOpen("dummy")) {
-        Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + Mix_GetError());
-        Mix_Quit();
+    Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + Mix_GetError());
+    Mixer().Quit();
+}
+
+void Settle() {
+    if (pending)
+        OpenPending();
+}
+
+} // namespace
+
+const MixerApi& Mixer() {
+    return *mixer;
+}
+
+void Audio::Preload() {
+    if (mixer || loading.valid())
+        return;
+    loading = std::async(std::launch::async, &LoadMixer);
+}
+
+std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
+    if (open || pending)
+        return std::unique_ptr<Audio>(new Audio());
+    // The driver now, while the settings that choose it are those of the caller; the mixer's
+    // device on first use.
+    dummy = wantDummy;
+    if (!dummy && !InitDriver(nullptr)) {
+        Cobaltine::LogWarning(std::string("[Audio] No sound device (") + SDL_GetError() +
+                              "); sounds play silently");
+        dummy = true;
+    }
+    if (dummy && !InitDriver("dummy")) {
+        Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + SDL_GetError());
         return std::unique_ptr<Audio>(new Audio());
     }
-    open = true;
+    pending = true;
+    Preload();
     return std::unique_ptr<Audio>(new Audio());
 }
 
 Audio::~Audio() {
+    if (pending) { // never needed: only the driver was started
+        pending = false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     if (!open)
         return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer().HaltChannel(-1);
+    Mixer().CloseAudio();
+    Mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open = false;
 }
@@ -77,28 +150,36 @@ int PcmFormat::FrameBytes() const {
 }
 
 bool Audio::IsOpen() {
+    Settle();
     return open;
 }
 bool Audio::IsDummy() {
+    Settle();
     return dummy;
 }
 int Audio::Frequency() {
+    Settle();
     return frequency;
 }
 int Audio::BytesPerFrame() {
+    Settle();
     return bytesPerFrame;
 }
 PcmFormat Audio::DeviceFormat() {
+    Settle();
     return deviceFormat;
 }
 
 void Audio::SetPaused(bool paused) {
+    if (!pending && !open) // a device never used is not opened to be paused
+        return;
+    Settle();
     if (!open)
         return;
     if (paused)
-        Mix_Pause(-1);
+        Mixer().Pause(-1);
     else
-        Mix_Resume(-1);
+        Mixer().Resume(-1);
 }
 
 } // namespace Engine

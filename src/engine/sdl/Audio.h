@@ -1,7 +1,8 @@
 #pragma once
 // The audio device behind every AudioPlayer (SDL2_mixer). Opened by the App: the real device, or
 // SDL's dummy driver for headless runs and on machines without sound, so the game behaves the same
-// everywhere (players keep their own time, see AudioPlayer). Main thread only.
+// everywhere (players keep their own time, see AudioPlayer). SDL2_mixer is in a module of its own
+// (MixerApi.h), loaded on a thread by Preload while the window opens. Main thread only.
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +20,13 @@ struct PcmFormat {
 
 class Audio {
 public:
-    // Never none: falls back to the dummy driver, and to no device at all when even that fails.
+    // Starts loading the mixer module on a thread of its own (once; Open waits for it). Without
+    // it Open loads the module itself.
+    static void Preload();
+    // Never none: falls back to the dummy driver, and to no device at all when even that fails or
+    // the mixer module is missing (logged; no clip loads, every player is silent). The device opens
+    // when it is first needed (any of the calls below), so a start does not wait for the mixer
+    // module before its first frame.
     static std::unique_ptr<Audio> Open(bool dummy);
     ~Audio();
     Audio(const Audio&) = delete;

@@ -3,9 +3,9 @@
 #include "common/Log.h"
 #include "engine/Resources.h"
 #include "engine/sdl/Audio.h"
+#include "engine/sdl/MixerApi.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ AudioClip::~AudioClip() {
     // Mix_FreeChunk halts the channels playing the chunk when the mixer is open and is safe after
     // it closed; a raw buffer we allocated is ours to free.
     Uint8* buffer = ownsBuffer ? chunk->abuf : nullptr;
-    Mix_FreeChunk(chunk);
+    Mixer().FreeChunk(chunk);
     SDL_free(buffer);
 }
 
@@ -74,7 +74,7 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* c = rw ? Mixer().LoadWAV_RW(rw, 1) : nullptr;
     if (!c) {
         Cobaltine::LogError("[AudioClip] Cannot decode " + path + ": " + Mix_GetError());
         return nullptr;
@@ -88,7 +88,7 @@ std::unique_ptr<AudioClip> AudioClip::Silence(double seconds) {
     const Uint32 frames = Uint32(seconds > 0 ? seconds * Audio::Frequency() : 0);
     const Uint32 bytes = frames * Uint32(Audio::BytesPerFrame());
     auto* buffer = static_cast<Uint8*>(SDL_calloc(bytes ? bytes : 1, 1));
-    Mix_Chunk* c = Mix_QuickLoad_RAW(buffer, bytes);
+    Mix_Chunk* c = Mixer().QuickLoad_RAW(buffer, bytes);
     if (!c) {
         SDL_free(buffer);
         return nullptr;

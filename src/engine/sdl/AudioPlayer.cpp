@@ -1,14 +1,13 @@
 #include "engine/sdl/AudioPlayer.h"
 
+#include "common/Log.h"
 #include "engine/Scene.h"
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/AudioClip.h"
+#include "engine/sdl/MixerApi.h"
 #include "engine/sdl/WavStream.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
-#include "common/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +54,7 @@ void AudioPlayer::SetTime(double seconds) {
 void AudioPlayer::SetVolume(float v) {
     volume = std::clamp(v, 0.0f, 1.0f);
     if (channelStarted && channel >= 0)
-        Mix_Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
+        Mixer().Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
 void AudioPlayer::PlayDelayed(double delaySeconds) {
@@ -112,13 +111,13 @@ void AudioPlayer::StartChannel() {
         const int frameBytes = std::max(1, Audio::BytesPerFrame());
         Uint32 skip = Uint32(startOffset * Audio::Frequency()) * Uint32(frameBytes);
         skip = std::min(skip, chunk->alen);
-        offsetChunk = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
+        offsetChunk = Mixer().QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
         if (offsetChunk)
             chunk = offsetChunk;
     }
-    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    channel = Mixer().PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel >= 0)
-        Mix_Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
+        Mixer().Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
 void AudioPlayer::StartStream() {
@@ -128,27 +127,28 @@ void AudioPlayer::StartStream() {
         return;
     }
     streamFailureReported = false;
-    carrierChunk = Mix_QuickLoad_RAW(clip->CarrierSamples(), clip->CarrierBytes());
+    carrierChunk = Mixer().QuickLoad_RAW(clip->CarrierSamples(), clip->CarrierBytes());
     // The effect is registered on a free channel before the carrier starts there, so the first
     // samples mixed are already the stream's.
     int free = -1;
-    const int channels = Mix_AllocateChannels(-1);
+    const int channels = Mixer().AllocateChannels(-1);
     for (int c = 0; c < channels && free < 0; ++c)
-        if (!Mix_Playing(c))
+        if (!Mixer().Playing(c))
             free = c;
-    if (carrierChunk && free >= 0 && Mix_RegisterEffect(free, FillFromStream, nullptr, stream.get()) != 0) {
-        channel = Mix_PlayChannel(free, carrierChunk, -1);
+    if (carrierChunk && free >= 0 &&
+        Mixer().RegisterEffect(free, FillFromStream, nullptr, stream.get()) != 0) {
+        channel = Mixer().PlayChannel(free, carrierChunk, -1);
         if (channel < 0)
-            Mix_UnregisterAllEffects(free);
+            Mixer().UnregisterAllEffects(free);
     }
     if (channel >= 0) {
-        Mix_Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
+        Mixer().Volume(channel, int(std::lround(volume * MIX_MAX_VOLUME)));
         return;
     }
     // No channel: the playback keeps its time, silently.
     stream.reset();
     if (carrierChunk) {
-        Mix_FreeChunk(carrierChunk);
+        Mixer().FreeChunk(carrierChunk);
         carrierChunk = nullptr;
     }
 }
@@ -160,15 +160,15 @@ void AudioPlayer::HaltChannel() {
                                          : (clip ? clip->Chunk() : nullptr);
         // The channel may have moved on to another sound (its effects went with ours); halting it
         // otherwise also removes the stream's effect under the mixer's lock.
-        if (Mix_GetChunk(channel) == ours)
-            Mix_HaltChannel(channel);
+        if (Mixer().GetChunk(channel) == ours)
+            Mixer().HaltChannel(channel);
     }
     channel = -1;
     channelStarted = false;
     stream.reset();
     for (Mix_Chunk** quick : {&offsetChunk, &carrierChunk})
         if (*quick) {
-            Mix_FreeChunk(*quick); // a quick-loaded chunk: frees the header, not the samples
+            Mixer().FreeChunk(*quick); // a quick-loaded chunk: frees the header, not the samples
             *quick = nullptr;
         }
 }

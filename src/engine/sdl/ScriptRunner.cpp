@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +148,13 @@ ScriptRunner::ScriptRunner() {
         const std::filesystem::path path = std::filesystem::absolute(a.Word(0), ec);
         c.app.PushFileDrop(ec ? a.Word(0) : path.string());
         return Go(c.input.Frames(1));
+    });
+    // A word on standard output, flushed at once: a program that runs the game (a start benchmark)
+    // learns that every step before it is done, e.g. that a frame was presented.
+    AddStep("print", "w", "print WORD", [](Context&, const Args& a) {
+        std::fputs((a.Word(0) + "\n").c_str(), stdout);
+        std::fflush(stdout);
+        return StepResult::Continue;
     });
     AddStep("quit", "", "quit", [](Context&, const Args&) { return StepResult::Quit; });
 }

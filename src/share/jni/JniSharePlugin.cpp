@@ -162,20 +162,21 @@ bool JniSharePlugin::Exists() {
     return call.Ok();
 }
 
-bool JniSharePlugin::TryShareToTwitter(const std::string& imagePath) {
-    Call call(*this, "TryShareToTwitter");
+bool JniSharePlugin::ShareWithMessage(const char* operation, const char* method,
+                                      const std::string& imagePath) {
+    Call call(*this, operation);
     jclass c = call.Class(ShareClass);
-    jmethodID m = call.StaticMethod(c, "shareToTwitter", "(Ljava/lang/String;Ljava/lang/String;)Z");
+    jmethodID m = call.StaticMethod(c, method, "(Ljava/lang/String;Ljava/lang/String;)Z");
     jstring message = call.String(""), path = call.String(imagePath);
     return call.CallBoolean(c, m, {Arg(message), Arg(path)});
 }
 
+bool JniSharePlugin::TryShareToTwitter(const std::string& imagePath) {
+    return ShareWithMessage("TryShareToTwitter", "shareToTwitter", imagePath);
+}
+
 bool JniSharePlugin::TryShareToInstagram(const std::string& imagePath) {
-    Call call(*this, "TryShareToInstagram");
-    jclass c = call.Class(ShareClass);
-    jmethodID m = call.StaticMethod(c, "shareToInstagram", "(Ljava/lang/String;Ljava/lang/String;)Z");
-    jstring message = call.String(""), path = call.String(imagePath);
-    return call.CallBoolean(c, m, {Arg(message), Arg(path)});
+    return ShareWithMessage("TryShareToInstagram", "shareToInstagram", imagePath);
 }
 
 bool JniSharePlugin::ShareToOther(const std::string& imagePath) {

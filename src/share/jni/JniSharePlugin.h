@@ -46,6 +46,9 @@ public:
 private:
     class Call;
     JNIEnv* Env();
+    // A static (message, image path) -> boolean share method of the share class, with an empty
+    // message; operation names the call in errors.
+    bool ShareWithMessage(const char* operation, const char* method, const std::string& imagePath);
 
     JavaVM* vm;
     std::string lastError;

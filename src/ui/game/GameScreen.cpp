@@ -65,7 +65,8 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
         s.showTransition.animationDuration = Theme::ScreenFade;
         s.hideTransition = s.showTransition;
     });
-    screen.selectionPattern = SelectionPattern::Create(PatternSize, PatternSize);
+    // The selection pattern is made when the first picture opens (OnLevelLoadFinished): the home screen,
+    // which the game starts on, needs none, and making it is much of a start's work.
 
     // --- the picture: under both layers, so the finished picture stays in view ---
     Engine::GameObject& viewport = Layer(root, "picture_viewport");
@@ -76,12 +77,10 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
     auto& surface = viewport.AddComponent<PictureScrollArea>();
     surface.SetContent(&Engine::UIObject::RectOf(content));
     surface.SetDelayTillDrag(0);
-    Engine::Texture* pattern = screen.selectionPattern.get();
     screen.pictureArea = &viewport.AddConfigured<PictureArea>([&](PictureArea& a) {
         a.pictureScrollArea = &surface;
         a.edgePadding = Theme::SpaceL;
         a.maxScale = 7; // a picture that fits at its own size zooms to 6x; small regions stay tappable
-        a.regionBackground = pattern;
         a.borderSize = 3;
         a.borderColor = Theme::Colors::Ink();
         a.numberTextColor = RgbaColor::FromBytes(92, 86, 108);
@@ -332,7 +331,9 @@ void GameScreen::OnLevelLoadFinished(const EventData& data) {
     if (GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr)
         if (LevelData* level = game->ActiveLevelData(); level && level->LevelFileData()) {
             const LevelFileData& file = *level->LevelFileData();
-            Engine::Texture* before = selectionPattern.get();
+            Engine::Texture* before = selectionPattern.get(); // none before the first picture
+            if (!selectionPattern)
+                selectionPattern = SelectionPattern::Create(PatternSize, PatternSize);
             SelectionPattern::EnsureCovers(selectionPattern, file.imageWidth, file.imageHeight);
             if (selectionPattern.get() != before)
                 pictureArea->regionBackground = selectionPattern.get();

@@ -1,10 +1,13 @@
 #include "engine/net/Http.h"
+#include "common/Log.h"
+#include "engine/SharedModule.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using Engine::Http;
@@ -81,6 +84,39 @@ TEST(Http, ABodyBeyondTheLimitIsCutAndTheRestNeverRead) {
     const auto exact = Http::Get(server.Url("/short"), o);
     EXPECT_FALSE(exact.truncated);
     EXPECT_EQ(exact.body, "0123456789");
+}
+
+TEST(Http, WithoutTheHttpModuleARequestFailsWithALoggedErrorAndWorksOnceItIsFound) {
+    LocalHttpServer server;
+    server.Text("/a", "alpha");
+    const auto none =
+        std::filesystem::temp_directory_path() / ("tw_no_modules_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(none);
+    Engine::SharedModule::SetSearchDirs({none.string()});
+    {
+        Cobaltine::LogCapture log;
+        const auto r = Http::Get(server.Url("/a"), Quick());
+        EXPECT_FALSE(r.completed);
+        EXPECT_FALSE(r.IsSuccess());
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_NE(r.error.find("no HTTP client: The module libtw_http_module.so is missing"),
+                  std::string::npos)
+            << r.error;
+        EXPECT_TRUE(log.Contains(Cobaltine::LogLevel::Error,
+                                 "[Module] The module libtw_http_module.so is missing (looked in " +
+                                     none.string() + ")"));
+        // The worker's form gives the same failed response.
+        auto request = Engine::HttpRequest::Start(server.Url("/a"), Quick());
+        for (int i = 0; i < 2000 && !request->Done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(request->Done());
+        EXPECT_FALSE(request->Response().completed);
+    }
+    Engine::SharedModule::SetSearchDirs({});
+    std::filesystem::remove_all(none);
+    const auto found = Http::Get(server.Url("/a"), Quick());
+    EXPECT_TRUE(found.IsSuccess()) << found.error;
+    EXPECT_EQ(found.body, "alpha");
 }
 
 TEST(HttpRequest, RunsOnAWorkerAndIsPolledUntilDone) {

@@ -116,6 +116,22 @@ TEST_F(ScriptRun, StepsDriveTheAppAndScenesCanAddTheirOwn) {
     std::filesystem::remove(shot);
 }
 
+TEST_F(ScriptRun, PrintWritesItsWordOnStandardOutputOnceTheStepsBeforeItRan) {
+    std::string outputAtNote;
+    ScriptRunner runner;
+    runner.AddStep("note", "", "note", [&](ScriptRunner::Context&, const ScriptRunner::Args&) {
+        std::fflush(stdout);
+        outputAtNote = ::testing::internal::GetCapturedStdout();
+        ::testing::internal::CaptureStdout();
+        return ScriptRunner::StepResult::Continue;
+    });
+    ASSERT_TRUE(runner.Load("frames 1\nprint presented\nnote\nprint again\n"));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runner.Run(app.GetApp(), app.Clock()), ScriptRunner::Outcome::Finished);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "again\n");
+    EXPECT_EQ(outputAtNote, "presented\n"); // written and flushed when its step ran
+}
+
 TEST_F(ScriptRun, DropHandsTheFileToTheListenersAsTheWindowWouldWithAnAbsolutePath) {
     std::vector<std::string> got;
     auto token = FileDrop::OnFileDropped().Add([&](const std::string& path) { got.push_back(path); });

@@ -23,7 +23,19 @@ TEST(RectTransform, RootCanvasCoversTheScreenInPixels) {
     ExpectNear(c[2], {1000, 2000});
 }
 
-// A child of a 400 x 200 panel whose bottom-left corner is at screen (100, 300).
+// A 400 x 200 panel whose bottom-left corner is at screen (100, 300): the parent of the rects the
+// anchor and offset tables place.
+namespace {
+GameObject& Panel(UIScene& ui) {
+    auto& panel = ui.Box(ui.Root(), "panel", {400, 200});
+    UIScene::Rt(panel).SetAnchors({0, 0}, {0, 0});
+    UIScene::Rt(panel).SetPivot({0, 0});
+    UIScene::Rt(panel).SetAnchoredPosition({100, 300});
+    return panel;
+}
+} // namespace
+
+// A child of the panel.
 struct AnchorCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
@@ -63,10 +75,7 @@ TEST(RectTransform, AnchorsPivotAndSizeGiveTheScreenRect) {
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
         UIScene ui;
-        auto& panel = ui.Box(ui.Root(), "panel", {400, 200});
-        UIScene::Rt(panel).SetAnchors({0, 0}, {0, 0});
-        UIScene::Rt(panel).SetPivot({0, 0});
-        UIScene::Rt(panel).SetAnchoredPosition({100, 300});
+        auto& panel = Panel(ui);
         auto& child = UIObject::Create("child", panel);
         auto& rt = UIScene::Rt(child);
         rt.SetAnchors(tc.anchorMin, tc.anchorMax);
@@ -98,10 +107,7 @@ TEST(RectTransform, OffsetsPlaceTheCornersRelativeToTheAnchors) {
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
         UIScene ui;
-        auto& panel = ui.Box(ui.Root(), "panel", {400, 200});
-        UIScene::Rt(panel).SetAnchors({0, 0}, {0, 0});
-        UIScene::Rt(panel).SetPivot({0, 0});
-        UIScene::Rt(panel).SetAnchoredPosition({100, 300});
+        auto& panel = Panel(ui);
         auto& rt = UIScene::Rt(UIObject::Create("child", panel));
         rt.SetPivot(tc.pivot);
         rt.SetAnchors({0, 0}, {1, 1});
