@@ -2,6 +2,7 @@
 // rebuilding every picture image of a 250,000-point level), rebuilding the number mesh of 5000
 // regions (the work of every pinch frame), and finding the tapped region. Each is reported next to
 // copying the bytes it produces or reads, measured in the same run; the ratios come from medians.
+#include "common/Math.h"
 #include "engine/Scene.h"
 #include "engine/gfx/Texture.h"
 #include "engine/gfx/UIRenderer.h"
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 
 using namespace PictureTest;
@@ -75,10 +77,14 @@ struct PictureWorld {
         renderer.AppendSubtree(creator->Object(), list);
     }
     Engine::DrawList list;
-    // The conversion the next frame does for the images that changed.
-    void PrepareImages() {
-        for (PictureImage* image : creator->PictureImages())
+    // The conversion the next frame does for the images a tap of the region changed (the image
+    // that holds it and the selection image); every other image is copied from the renderer's
+    // cache, as in any frame.
+    void PrepareImages(int region) {
+        if (PictureImage* image = creator->ImageHolding(region))
             renderer.PrepareGraphic(*image);
+        if (PictureImage* selection = creator->SelectionImage())
+            renderer.PrepareGraphic(*selection);
     }
     size_t RebuildAll() {
         size_t bytes = 0;
@@ -123,7 +129,8 @@ BENCHMARK(BM_CopyPictureMeshBytes)->Unit(benchmark::kMillisecond);
 // changed, as the next frame does before copying its vertices into the draw list. Regions of the
 // selected colour are tapped in turn; when all are coloured the picture is reset outside the timing.
 // Arguments: regions, points per region (5000 x 50 and 500 x 500 are the same 250,000-point level;
-// 500 x 50 a level ten times smaller with the same regions, whose constant must be the same).
+// 500 x 50 a level ten times smaller and 20000 x 50 one four times larger, with the same regions,
+// whose constant must be the same).
 void BM_RepaintTappedRegion(benchmark::State& state) {
     const int points = int(state.range(1));
     PictureWorld world(int(state.range(0)), points);
@@ -147,7 +154,7 @@ void BM_RepaintTappedRegion(benchmark::State& state) {
         const int region = selected[next++];
         world.level->LevelSaveData()->coloredRegions.Add(region);
         world.creator->NotifyRegionColored(region);
-        world.PrepareImages();
+        world.PrepareImages(region);
     }
     state.counters["region_vertex_bytes"] = double(size_t(points) * sizeof(Engine::UIVertex));
 }
@@ -156,6 +163,9 @@ BENCHMARK(BM_RepaintTappedRegion)
     ->Args({500, 500})
     ->Args({500, 50})
     ->Unit(benchmark::kMicrosecond);
+// The largest level resets (rebuilds and converts a million points, outside the timing) every 1667
+// taps: a shorter minimum time keeps its run to seconds.
+BENCHMARK(BM_RepaintTappedRegion)->Args({20000, 50})->MinTime(0.1)->Unit(benchmark::kMicrosecond);
 
 // The reference: copying one region's vertex bytes once, the same bytes every time, so they stay in
 // the nearest cache (argument: points).
@@ -190,6 +200,7 @@ BENCHMARK(BM_CopyRegionVertexBytesInLevel)
     ->Args({50, 250000})
     ->Args({500, 250000})
     ->Args({50, 25000})
+    ->Args({50, 1000000})
     ->Unit(benchmark::kMicrosecond);
 
 // Glyphs the size of the game's number label layout (font size 300).
@@ -231,9 +242,92 @@ void BM_CopyNumberMeshBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyNumberMeshBytes)->Unit(benchmark::kMicrosecond);
 
-// A tap that lands in the last of 5000 regions with the wrong colour: the rules look up the regions
-// the index lists for the pixel (and the last one's triangles) and colour nothing, so the state
-// never changes.
+// Two buffers of n bytes starting on 64-byte lines: memcpy's speed on small sizes swings by 2x with
+// the alignment of what the allocator returned, and the reference must be the copy at its best.
+struct AlignedPair {
+    std::vector<char> a, b;
+    char* from;
+    char* to;
+    explicit AlignedPair(size_t n) : a(n + 64, 1), b(n + 64) {
+        auto line = [](std::vector<char>& v) {
+            return v.data() + ((64 - reinterpret_cast<uintptr_t>(v.data()) % 64) % 64);
+        };
+        from = line(a);
+        to = line(b);
+    }
+};
+
+// What a tap's walk reads, byte for byte, as GameManager::GetRegionAt walks: the grid's fields and
+// the two offsets of the pixel's cell; for every candidate it visits (in region order, up to the
+// first that holds the pixel) its list entry and its bounds; for each candidate whose bounds hold
+// the pixel the begin and end of its point and triangle lists, the triangle entries the list test
+// reads (whole steps of Cobaltine::Math::TrianglesPerStep, up to the step that holds the pixel) and every
+// distinct point they name; and the colour of the region found.
+struct WalkBytes {
+    size_t bytes = 0;
+    size_t candidates = 0, trianglesRead = 0;
+};
+
+size_t TrianglesReadBy(const Region& r, Vec2 p, size_t& points) {
+    const size_t count = r.triangles.size() / 3, step = Cobaltine::Math::TrianglesPerStep;
+    std::vector<bool> seen(r.points.size(), false);
+    auto read = [&](size_t t) {
+        bool hit = false;
+        int32_t e[3];
+        for (int k = 0; k < 3; ++k) {
+            e[k] = r.triangles[3 * t + size_t(k)];
+            if (e[k] >= 0 && size_t(e[k]) < r.points.size() && !seen[size_t(e[k])]) {
+                seen[size_t(e[k])] = true;
+                ++points;
+            }
+        }
+        auto ok = [&](int32_t i) { return i >= 0 && size_t(i) < r.points.size(); };
+        if (ok(e[0]) && ok(e[1]) && ok(e[2]))
+            hit = Cobaltine::Math::TriangleContainsPoint(p, r.points[size_t(e[0])], r.points[size_t(e[1])],
+                                                         r.points[size_t(e[2])]);
+        return hit;
+    };
+    size_t t = 0;
+    for (; t + step <= count; t += step) {
+        bool hit = false;
+        for (size_t k = 0; k < step; ++k)
+            hit |= read(t + k);
+        if (hit)
+            return t + step;
+    }
+    for (; t < count; ++t)
+        if (read(t))
+            return t + 1;
+    return count;
+}
+
+WalkBytes WalkReadBytes(const RegionIndex& index, const std::vector<Region>& regions, int x, int y) {
+    WalkBytes w;
+    w.bytes = 4 * sizeof(int64_t) + 2 * sizeof(int) + 2 * sizeof(uint32_t) + 2 * sizeof(void*);
+    const int found = index.FindFirst(x, y, [&](int i) {
+        const Region& r = regions[size_t(i)];
+        ++w.candidates;
+        w.bytes += sizeof(uint32_t) + sizeof(RegionBounds);
+        const RegionBounds& b = r.bounds;
+        if (!Cobaltine::Math::RectangleContainsPoint({float(x), float(y)}, float(b.minX), float(b.minY),
+                                                     float(b.maxX), float(b.maxY)))
+            return false;
+        w.bytes += 4 * sizeof(void*);
+        size_t points = 0;
+        const size_t triangles =
+            TrianglesReadBy(r, {float(x) - float(b.minX), float(y) - float(b.minY)}, points);
+        w.trianglesRead += triangles;
+        w.bytes += triangles * 3 * sizeof(int32_t) + points * sizeof(Vec2);
+        return GameManager::IsPixelInRegion(r, x, y);
+    });
+    if (found >= 0)
+        w.bytes += sizeof(int32_t);
+    return w;
+}
+
+// A tap that lands in the last of 5000 regions (50-point fans, at its number) with the wrong
+// colour: the rules look up the regions the index lists for the pixel and the last one's triangles
+// and colour nothing, so the state never changes.
 void BM_GetRegionAtOver5000Regions(benchmark::State& state) {
     ResourceRoot resources;
     Engine::Scene scene;
@@ -251,7 +345,7 @@ void BM_GetRegionAtOver5000Regions(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(level->LevelFileData()->regions.size()) * state.iterations());
     game.SetActiveLevelData(nullptr);
 }
-BENCHMARK(BM_GetRegionAtOver5000Regions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetRegionAtOver5000Regions)->Unit(benchmark::kNanosecond);
 
 // The reference of the plain walk: copying the region records it reads (bounds of every region,
 // the last region's points and triangles).
@@ -270,24 +364,96 @@ void BM_CopyRegionRecordBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyRegionRecordBytes)->Unit(benchmark::kMicrosecond);
 
-// The reference of the indexed walk: copying what it reads, the grid cell's entries, the bounds of
-// the candidates it lists and the tapped region's points and triangles.
+// The reference of the indexed walk: copying exactly the bytes it reads (WalkReadBytes).
 void BM_CopyIndexedWalkBytes(benchmark::State& state) {
     const LevelFileData file = GridLevel(5000, 50, 12);
     const RegionIndex index(file.regions);
     const Region& last = file.regions.back();
-    const size_t candidates = index.CandidateCount(last.numberX, last.numberY);
-    const size_t bytes = candidates * (sizeof(uint32_t) + sizeof(RegionBounds)) +
-                         last.points.size() * sizeof(Vec2) + last.triangles.size() * sizeof(int32_t);
-    std::vector<char> from(bytes, 1), to(bytes);
+    const WalkBytes w = WalkReadBytes(index, file.regions, last.numberX, last.numberY);
+    AlignedPair buffers(w.bytes);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
+        std::memcpy(buffers.to, buffers.from, w.bytes);
+        benchmark::DoNotOptimize(buffers.to);
         benchmark::ClobberMemory();
     }
-    state.counters["candidates"] = double(candidates);
+    state.counters["bytes"] = double(w.bytes);
+    state.counters["candidates"] = double(w.candidates);
+    state.counters["triangles_read"] = double(w.trianglesRead);
 }
-BENCHMARK(BM_CopyIndexedWalkBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyIndexedWalkBytes)->Unit(benchmark::kNanosecond);
+
+// Taps spread over the same level, not only at numbers: 256 pixels in regions all over it, on the
+// fans, beside them and in the corners of their bounds, each with a colour the region it finds does
+// not have (nothing is coloured).
+struct ScatteredTaps {
+    struct Tap {
+        int x, y, colour;
+    };
+    std::vector<Tap> taps;
+    explicit ScatteredTaps(const LevelFileData& file) {
+        for (int i = 0; i < 256; ++i) {
+            const Region& r = file.regions[size_t(i * 7919) % file.regions.size()];
+            const int x = r.bounds.minX + (i * 37) % 20, y = r.bounds.minY + (i * 53) % 20;
+            int colour = 0;
+            for (const Region& other : file.regions)
+                if (GameManager::IsPixelInRegion(other, x, y)) {
+                    colour = (other.colorIndex + 1) % int(file.colors.size());
+                    break;
+                }
+            taps.push_back({x, y, colour});
+        }
+    }
+};
+
+void BM_GetRegionAtScatteredTaps(benchmark::State& state) {
+    ResourceRoot resources;
+    Engine::Scene scene;
+    auto level = resources.Level("regions", GridLevel(5000, 50, 12));
+    auto& game = scene.CreateObject("game").AddComponent<GameManager>();
+    game.SetActiveLevelData(level.get());
+    const ScatteredTaps scattered(*level->LevelFileData());
+    bool completed = false, hint = false, coins = false;
+    for (auto _ : state) {
+        for (const ScatteredTaps::Tap& t : scattered.taps) {
+            const bool coloured = game.TryColorRegion(t.x, t.y, t.colour, completed, hint, coins);
+            benchmark::DoNotOptimize(coloured);
+        }
+    }
+    state.SetItemsProcessed(int64_t(scattered.taps.size()) * state.iterations());
+    game.SetActiveLevelData(nullptr);
+}
+BENCHMARK(BM_GetRegionAtScatteredTaps)->Unit(benchmark::kMicrosecond);
+
+// Its reference: one copy per tap of exactly the bytes that tap's walk reads.
+void BM_CopyScatteredWalkBytes(benchmark::State& state) {
+    const LevelFileData file = GridLevel(5000, 50, 12);
+    const RegionIndex index(file.regions);
+    const ScatteredTaps scattered(file);
+    std::vector<size_t> sizes;
+    size_t total = 0, hits = 0;
+    for (const ScatteredTaps::Tap& t : scattered.taps) {
+        const WalkBytes w = WalkReadBytes(index, file.regions, t.x, t.y);
+        sizes.push_back(w.bytes);
+        total += (w.bytes + 63) / 64 * 64; // each copy starts on a line
+        hits += w.trianglesRead > 0;
+    }
+    AlignedPair buffers(total);
+    for (auto _ : state) {
+        size_t at = 0;
+        for (size_t n : sizes) {
+            std::memcpy(buffers.to + at, buffers.from + at, n);
+            at += (n + 63) / 64 * 64;
+        }
+        benchmark::DoNotOptimize(buffers.to);
+        benchmark::ClobberMemory();
+    }
+    size_t read = 0;
+    for (size_t n : sizes)
+        read += n;
+    state.counters["bytes_per_tap"] = double(read) / double(sizes.size());
+    state.counters["taps_in_bounds"] = double(hits);
+}
+BENCHMARK(BM_CopyScatteredWalkBytes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -304,6 +470,17 @@ int main(int argc, char** argv) {
                         "BM_RepaintTappedRegion/500/500", "BM_CopyRegionVertexBytesInLevel/500/250000");
     reporter.PrintRatio("tap repaint of a 50-point region, level of 250,000 / of 25,000 points",
                         "BM_RepaintTappedRegion/5000/50", "BM_RepaintTappedRegion/500/50");
+    reporter.PrintRatio("tap repaint of a 50-point region, level of 1,000,000 / of 25,000 points",
+                        "BM_RepaintTappedRegion/20000/50", "BM_RepaintTappedRegion/500/50");
+    reporter.PrintRatio("  the same for copying its vertex bytes within the level, 250,000 / 25,000 points",
+                        "BM_CopyRegionVertexBytesInLevel/50/250000",
+                        "BM_CopyRegionVertexBytesInLevel/50/25000");
+    reporter.PrintRatio("  the same for copying its vertex bytes within the level, 1,000,000 / 25,000 points",
+                        "BM_CopyRegionVertexBytesInLevel/50/1000000",
+                        "BM_CopyRegionVertexBytesInLevel/50/25000");
+    reporter.PrintRatio(
+        "tap repaint of a 50-point region in a level of 1,000,000 points / copying its bytes there",
+        "BM_RepaintTappedRegion/20000/50", "BM_CopyRegionVertexBytesInLevel/50/1000000");
     // The repaint's cost per vertex byte, without its constant: the growth from 50 to 500 points
     // against the growth of the copy.
     auto growth = [&](const char* what, const std::string& copy50, const std::string& copy500) {
@@ -321,9 +498,18 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("rebuilding every image after a tap / copying its bytes",
                         "BM_RebuildPictureAfterColouring", "BM_CopyPictureMeshBytes");
     reporter.PrintRatio("number mesh / copying its bytes", "BM_RebuildNumberMesh", "BM_CopyNumberMeshBytes");
-    reporter.PrintRatio("tap region walk (indexed) / copying the bytes it reads",
-                        "BM_GetRegionAtOver5000Regions", "BM_CopyIndexedWalkBytes");
-    reporter.PrintRatio("tap region walk (indexed) / copying every region's bounds (the plain walk's reads)",
-                        "BM_GetRegionAtOver5000Regions", "BM_CopyRegionRecordBytes");
+    // The walk's figures are tens of nanoseconds: printed in nanoseconds.
+    auto walk = [&](const char* label, const std::string& a, const std::string& b) {
+        const double ta = reporter.MedianMs(a), tb = reporter.MedianMs(b);
+        if (ta > 0 && tb > 0)
+            std::printf("%s: %.2f (%s %.1f ns, %s %.1f ns; medians of %zu)\n", label, ta / tb, a.c_str(),
+                        ta * 1e6, b.c_str(), tb * 1e6, reporter.Repetitions(a));
+    };
+    walk("tap region walk (indexed) / copying the bytes it reads", "BM_GetRegionAtOver5000Regions",
+         "BM_CopyIndexedWalkBytes");
+    walk("tap region walk (indexed) / copying every region's bounds (the plain walk's reads)",
+         "BM_GetRegionAtOver5000Regions", "BM_CopyRegionRecordBytes");
+    walk("256 scattered taps' walks / copying the bytes each reads", "BM_GetRegionAtScatteredTaps",
+         "BM_CopyScatteredWalkBytes");
     return 0;
 }

@@ -93,19 +93,6 @@ void RegionIndex::Build(std::span<const Region> regions) {
     }
 }
 
-std::span<const uint32_t> RegionIndex::Cell(int x, int y) const {
-    if (columns == 0)
-        return {};
-    const int64_t dx = int64_t(x) - originX, dy = int64_t(y) - originY;
-    if (dx < 0 || dy < 0)
-        return {};
-    const int64_t c = dx / cellW, r = dy / cellH;
-    if (c >= columns || r >= rows)
-        return {};
-    const size_t k = size_t(r) * size_t(columns) + size_t(c);
-    return std::span<const uint32_t>(entries).subspan(cellStart[k], cellStart[k + 1] - cellStart[k]);
-}
-
 size_t RegionIndex::CandidateCount(int x, int y) const {
     return Cell(x, y).size() + always.size();
 }

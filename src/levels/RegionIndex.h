@@ -33,7 +33,19 @@ public:
     size_t CandidateCount(int x, int y) const;
 
 private:
-    std::span<const uint32_t> Cell(int x, int y) const;
+    // The cell's list of regions for pixel (x, y); empty outside the grid.
+    std::span<const uint32_t> Cell(int x, int y) const {
+        if (columns == 0)
+            return {};
+        const int64_t dx = int64_t(x) - originX, dy = int64_t(y) - originY;
+        if (dx < 0 || dy < 0)
+            return {};
+        const int64_t c = dx / cellW, r = dy / cellH;
+        if (c >= columns || r >= rows)
+            return {};
+        const size_t k = size_t(r) * size_t(columns) + size_t(c);
+        return {entries.data() + cellStart[k], entries.data() + cellStart[k + 1]};
+    }
 
     size_t regionCount = 0;
     int64_t originX = 0, originY = 0; // lower corner of the grid, pixels

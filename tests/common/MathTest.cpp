@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 using Cobaltine::Math;
 using Cobaltine::Vec2;
@@ -135,4 +140,113 @@ TEST(Math, AnyTriangleOfAListAnswersAsEachTriangleInTurn) {
     EXPECT_TRUE(Math::AnyTriangleContainsPoint({1, 2}, points, std::vector<int32_t>{0, 1, 2, 2, 3, 0}));
     EXPECT_FALSE(Math::AnyTriangleContainsPoint({2, 2}, points, std::vector<int32_t>{0, 1, 2, 2, 3, 0}))
         << "on the shared diagonal";
+}
+
+namespace {
+// The list test asked of each triangle in turn, with TriangleContainsPoint's own branches.
+bool EachTriangleInTurn(Vec2 p, const std::vector<Vec2>& points, const std::vector<int32_t>& triangles) {
+    auto ok = [&](int32_t i) { return i >= 0 && size_t(i) < points.size(); };
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const int32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+        if (ok(a) && ok(b) && ok(c) &&
+            Math::TriangleContainsPoint(p, points[size_t(a)], points[size_t(b)], points[size_t(c)]))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// Long lists are tested several triangles at once: every length (whole groups and every remainder),
+// a hit in any position, bad entries anywhere, slivers, huge and non-finite coordinates, and points
+// on vertices, on edges, on the shared diagonals of fans and within rounding of an edge must give
+// the answer of the triangles one by one.
+TEST(Math, LongTriangleListsAnswerAsEachTriangleInTurn) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::uniform_int_distribution<int> kind(0, 9);
+    int hits = 0, misses = 0, hitsPastFirstGroup = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int pointCount = 3 + round % 29;
+        std::vector<Vec2> points;
+        const float scale = round % 7 == 0 ? 70000.0f : round % 7 == 1 ? 0.01f : 40.0f;
+        for (int i = 0; i < pointCount; ++i) {
+            Vec2 v{unit(rng) * scale, unit(rng) * scale};
+            if (kind(rng) == 0) // integer positions: many points fall exactly on edges and vertices
+                v = {std::round(v.x), std::round(v.y)};
+            points.push_back(v);
+        }
+        if (round % 97 == 3)
+            points[size_t(round) % points.size()].x = std::numeric_limits<float>::quiet_NaN();
+        if (round % 89 == 5)
+            points[size_t(round) % points.size()].y = std::numeric_limits<float>::infinity();
+        // A fan over the points (shared diagonals) or random triples, 0 to 40 triangles, sometimes
+        // with a trailing partial triangle.
+        std::vector<int32_t> triangles;
+        const int triangleCount = round % 41;
+        std::uniform_int_distribution<int> entry(0, pointCount - 1);
+        for (int t = 0; t < triangleCount; ++t) {
+            if (round % 2 == 0)
+                triangles.insert(triangles.end(), {0, 1 + t % (pointCount - 2), 2 + t % (pointCount - 2)});
+            else
+                triangles.insert(triangles.end(), {entry(rng), entry(rng), entry(rng)});
+        }
+        if (!triangles.empty() && round % 13 == 0)
+            triangles[size_t(round) % triangles.size()] = round % 2 ? pointCount : -1 - round;
+        if (round % 17 == 0)
+            triangles.push_back(0);
+        // Probe points: random ones, every vertex, every edge midpoint and every triangle's centre.
+        std::vector<Vec2> probes;
+        for (int i = 0; i < 20; ++i)
+            probes.push_back({unit(rng) * scale, unit(rng) * scale});
+        probes.insert(probes.end(), points.begin(), points.end());
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            auto at = [&](size_t k) {
+                const int32_t i = triangles[t + k];
+                return i >= 0 && i < pointCount ? points[size_t(i)] : Vec2{};
+            };
+            const Vec2 a = at(0), b = at(1), c = at(2);
+            probes.push_back((a + b) * 0.5f);
+            probes.push_back((b + c) * 0.5f);
+            probes.push_back((a + b + c) / 3.0f);
+            // A hair off the middle of an edge, on both sides (rounding decides those).
+            const Vec2 m = (a + c) * 0.5f;
+            probes.push_back({std::nextafter(m.x, 1e30f), m.y});
+            probes.push_back({std::nextafter(m.x, -1e30f), m.y});
+        }
+        for (const Vec2 p : probes) {
+            const bool expected = EachTriangleInTurn(p, points, triangles);
+            ASSERT_EQ(Math::AnyTriangleContainsPoint(p, points, triangles), expected)
+                << "round " << round << ", " << triangles.size() / 3 << " triangles, point (" << p.x << ", "
+                << p.y << ")";
+            (expected ? hits : misses) += 1;
+            if (expected) {
+                std::vector<int32_t> firstGroup(triangles.begin(),
+                                                triangles.begin() +
+                                                    std::min<ptrdiff_t>(12, ptrdiff_t(triangles.size())));
+                hitsPastFirstGroup += !EachTriangleInTurn(p, points, firstGroup);
+            }
+        }
+    }
+    EXPECT_GT(hits, 5000);
+    EXPECT_GT(misses, 5000);
+    EXPECT_GT(hitsPastFirstGroup, 1000) << "hits must also lie in later triangles of the list";
+}
+
+// A point on the diagonal two triangles share is in neither, wherever the pair sits in a long list.
+TEST(Math, TheSharedDiagonalOfASquareHoldsNothingAtAnyPlaceInAList) {
+    const std::vector<Vec2> points{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {100, 100}, {101, 100}, {100, 101}};
+    for (size_t before = 0; before < 9; ++before) {
+        std::vector<int32_t> triangles;
+        for (size_t k = 0; k < before; ++k)
+            triangles.insert(triangles.end(), {4, 5, 6}); // far away, holds none of the probes
+        triangles.insert(triangles.end(), {0, 1, 2, 0, 2, 3});
+        for (size_t k = 0; k < 5; ++k)
+            triangles.insert(triangles.end(), {4, 6, 5});
+        for (float d : {1.0f, 2.0f, 3.0f, 0.5f, 3.75f})
+            EXPECT_FALSE(Math::AnyTriangleContainsPoint({d, d}, points, triangles))
+                << "(" << d << ", " << d << ") with " << before << " triangles before";
+        EXPECT_TRUE(Math::AnyTriangleContainsPoint({3, 1}, points, triangles)) << before;
+        EXPECT_TRUE(Math::AnyTriangleContainsPoint({1, 3}, points, triangles)) << before;
+        EXPECT_FALSE(Math::AnyTriangleContainsPoint({4, 2}, points, triangles)) << "on the right edge";
+    }
 }

@@ -4,8 +4,12 @@
 #include "levels/RegionIndex.h"
 #include "GameFixture.h"
 #include "common/Math.h"
+#include "engine/Resources.h"
+#include "levels/LevelFileParser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 using namespace TestSupport;
@@ -223,3 +227,104 @@ TEST_F(IndexedTaps, ALargeGeneratedLevelAnswersAsTheRuleTriangleByTriangle) {
     EXPECT_GT(hits, 1000);
     EXPECT_GT(misses, 1000);
 }
+
+#ifdef TW_PACKAGED_RESOURCES
+namespace {
+// A shipped level's parsed file, read through the packaged resources as the load manager reads it.
+std::unique_ptr<LevelFileData> PackagedLevel(const std::string& id) {
+    const std::string previous = Engine::Resources::Root();
+    Engine::Resources::SetRoot(TW_PACKAGED_RESOURCES);
+    std::optional<std::vector<uint8_t>> descriptor = Engine::Resources::ReadBytes("levels/" + id + ".txt");
+    std::optional<std::vector<uint8_t>> bytes = Engine::Resources::ReadBytes("levels/" + id + "_bytes");
+    Engine::Resources::SetRoot(previous);
+    if (!descriptor || !bytes)
+        return nullptr;
+    LevelFileParseResult parsed = LevelFileParser::Parse(*bytes);
+    return parsed.Ok() ? std::move(parsed.data) : nullptr;
+}
+} // namespace
+
+// Shipped pictures, from a small one to the largest (2048 pixels, 13,000 triangles) and the ones with
+// a region of more than 2000 triangles: every tap finds the region the rule finds, at random pixels
+// inside and outside the picture, at the corners of every region's bounds and just beyond them, at
+// every polygon vertex, beside the middle of every triangle edge (the internal diagonals of a region
+// among them), at triangle centres and at the numbers.
+TEST_F(IndexedTaps, ShippedLevelsAnswerAsTheRuleTriangleByTriangle) {
+    struct Case {
+        const char* id;
+        int randomPixels;
+    } cases[] = {
+        {"snowman_2", 1000}, {"fox", 1000}, {"vase_3", 1000}, {"bird_5", 1000}, {"zentangle_6", 1500}};
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        std::unique_ptr<LevelFileData> file = PackagedLevel(c.id);
+        ASSERT_NE(file, nullptr) << c.id << " is not among the packaged resources";
+        const std::vector<Region> regions = file->regions;
+        const int w = file->imageWidth, h = file->imageHeight;
+        Play("a", std::move(file));
+
+        std::vector<std::pair<int, int>> pixels;
+        std::uniform_int_distribution<int> xs(-20, w + 20), ys(-20, h + 20);
+        for (int t = 0; t < c.randomPixels; ++t)
+            pixels.push_back({xs(rng), ys(rng)});
+        // Every vertex and triangle of a level of up to about 200 triangles, an even share of them in
+        // a larger one (the rule walks every region for each pixel).
+        size_t triangleCount = 0;
+        for (const Region& r : regions)
+            triangleCount += r.triangles.size() / 3;
+        const size_t stride = std::max<size_t>(1, triangleCount / 200);
+        size_t vertexTurn = 0, triangleTurn = 0;
+        for (const Region& r : regions) {
+            const RegionBounds& b = r.bounds;
+            for (auto p : {std::pair{b.minX, b.minY},
+                           {b.maxX, b.maxY},
+                           {b.minX, b.maxY},
+                           {b.maxX, b.minY},
+                           {b.minX - 1, b.minY},
+                           {b.maxX + 1, b.maxY},
+                           {r.numberX, r.numberY}})
+                pixels.push_back(p);
+            // Pixels are integers: the truncations and roundings of a local position.
+            auto around = [&](Vec2 local) {
+                const float x = local.x + float(b.minX), y = local.y + float(b.minY);
+                pixels.push_back({int(std::floor(x)), int(std::floor(y))});
+                pixels.push_back({int(std::ceil(x)), int(std::ceil(y))});
+                pixels.push_back({int(std::lround(x)), int(std::lround(y))});
+            };
+            for (const Vec2& v : r.points)
+                if (vertexTurn++ % stride == 0)
+                    around(v);
+            for (size_t t = 0; t + 2 < r.triangles.size(); t += 3) {
+                if (triangleTurn++ % stride != 0)
+                    continue;
+                const Vec2 a = r.points[size_t(r.triangles[t])], d = r.points[size_t(r.triangles[t + 1])],
+                           e = r.points[size_t(r.triangles[t + 2])];
+                around((a + d) * 0.5f);
+                around((d + e) * 0.5f);
+                around((e + a) * 0.5f);
+                around((a + d + e) / 3.0f);
+            }
+        }
+        int hits = 0, misses = 0, onEdges = 0;
+        for (auto [x, y] : pixels) {
+            const Region* found = game->GetRegionAt(x, y);
+            const int expected = RuleTriangleByTriangle(regions, x, y);
+            ASSERT_EQ(found ? found->id : -1, expected) << c.id << ", pixel (" << x << ", " << y << ")";
+            (expected >= 0 ? hits : misses) += 1;
+            // A pixel inside some region's bounds that no triangle holds strictly: an edge, a vertex
+            // or a gap between regions.
+            if (expected < 0)
+                for (const Region& r : regions)
+                    if (Math::RectangleContainsPoint({float(x), float(y)}, float(r.bounds.minX),
+                                                     float(r.bounds.minY), float(r.bounds.maxX),
+                                                     float(r.bounds.maxY))) {
+                        ++onEdges;
+                        break;
+                    }
+        }
+        EXPECT_GT(hits, int(pixels.size()) / 4) << c.id;
+        EXPECT_GT(misses, 100) << c.id;
+        EXPECT_GT(onEdges, 100) << c.id << ": pixels inside bounds that no triangle holds";
+    }
+}
+#endif
