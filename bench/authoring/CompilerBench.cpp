@@ -2,6 +2,7 @@
 // the catalogue, with the time of every stage. The reference measured in the same run is the PNG
 // decode of the same 2048 x 2048 picture (libpng), so the figures read as "compiling costs N PNG
 // decodes" whatever the load of the machine.
+#include "StageTimes.h"
 #include "SyntheticPicture.h"
 
 #include "authoring/LevelCompiler.h"
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <unistd.h>
 
 namespace {
@@ -24,16 +24,6 @@ namespace {
 const Engine::Image& Picture2048() {
     static const Engine::Image image = CompilerBench::StainedGlass(2048, 24);
     return image;
-}
-
-void AddStageCounters(benchmark::State& state, const std::map<std::string, double>& seconds,
-                      double megapixels) {
-    double total = 0;
-    for (const auto& [name, s] : seconds) {
-        state.counters["ms_" + name] = benchmark::Counter(s * 1000.0 / double(state.iterations()));
-        total += s;
-    }
-    state.counters["s_per_MP"] = benchmark::Counter(total / double(state.iterations()) / megapixels);
 }
 
 void BM_DecodePng2048(benchmark::State& state) {
@@ -49,7 +39,7 @@ void BM_Compile2048(benchmark::State& state) {
     Authoring::CompileOptions options;
     options.size = 0;
     const Authoring::LevelCompiler compiler(options);
-    std::map<std::string, double> seconds;
+    CompilerBench::StageTimes times;
     size_t regions = 0;
     for (auto _ : state) {
         std::string error;
@@ -59,10 +49,9 @@ void BM_Compile2048(benchmark::State& state) {
             return;
         }
         regions = level->level.regions.size();
-        for (const auto& t : level->stageTimes)
-            seconds[t.name] += t.seconds;
+        times.Add(*level);
     }
-    AddStageCounters(state, seconds, 2048.0 * 2048.0 / 1e6);
+    times.Report(state, 2048.0 * 2048.0 / 1e6);
     state.counters["regions"] = double(regions);
 }
 BENCHMARK(BM_Compile2048)->Unit(benchmark::kMillisecond);
@@ -89,7 +78,7 @@ void BM_CompileCatalogue(benchmark::State& state) {
         return;
     }
     const Authoring::LevelCompiler compiler; // the content build's settings: 1024 pixels a side
-    std::map<std::string, double> seconds;
+    CompilerBench::StageTimes times;
     double megapixels = 0;
     for (auto _ : state) {
         megapixels = 0;
@@ -101,11 +90,10 @@ void BM_CompileCatalogue(benchmark::State& state) {
                 return;
             }
             megapixels += double(level->level.imageWidth) * level->level.imageHeight / 1e6;
-            for (const auto& t : level->stageTimes)
-                seconds[t.name] += t.seconds;
+            times.Add(*level);
         }
     }
-    AddStageCounters(state, seconds, megapixels);
+    times.Report(state, megapixels);
     state.counters["pictures"] = double(files.size());
 }
 BENCHMARK(BM_CompileCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);

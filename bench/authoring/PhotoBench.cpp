@@ -4,6 +4,7 @@
 // the figure reads as "importing a photo costs N decodes of it". The process's peak resident
 // memory (getrusage) is printed at the end; this program runs nothing else, so it is the import's.
 // The compile with progress reports is measured against the one without, in the same run.
+#include "StageTimes.h"
 #include "TestPhoto.h"
 
 #include "authoring/LevelCompiler.h"
@@ -36,7 +37,7 @@ void BM_CompilePhoto12MP(benchmark::State& state) {
     options.photoColors = int(state.range(0));
     const Authoring::LevelCompiler compiler(options);
     const auto& png = PhotoPng();
-    std::map<std::string, double> seconds;
+    CompilerBench::StageTimes times;
     size_t regions = 0;
     for (auto _ : state) {
         std::string error;
@@ -46,11 +47,9 @@ void BM_CompilePhoto12MP(benchmark::State& state) {
             return;
         }
         regions = level->level.regions.size();
-        for (const auto& t : level->stageTimes)
-            seconds[t.name] += t.seconds;
+        times.Add(*level);
     }
-    for (const auto& [name, s] : seconds)
-        state.counters["ms_" + name] = benchmark::Counter(s * 1000.0 / double(state.iterations()));
+    times.Report(state);
     state.counters["regions"] = double(regions);
 }
 BENCHMARK(BM_CompilePhoto12MP)

@@ -77,10 +77,14 @@ struct PictureWorld {
         renderer.AppendSubtree(creator->Object(), list);
     }
     Engine::DrawList list;
-    // The conversion the next frame does for the images that changed.
-    void PrepareImages() {
-        for (PictureImage* image : creator->PictureImages())
+    // The conversion the next frame does for the images a tap of the region changed (the image
+    // that holds it and the selection image); every other image is copied from the renderer's
+    // cache, as in any frame.
+    void PrepareImages(int region) {
+        if (PictureImage* image = creator->ImageHolding(region))
             renderer.PrepareGraphic(*image);
+        if (PictureImage* selection = creator->SelectionImage())
+            renderer.PrepareGraphic(*selection);
     }
     size_t RebuildAll() {
         size_t bytes = 0;
@@ -125,7 +129,8 @@ BENCHMARK(BM_CopyPictureMeshBytes)->Unit(benchmark::kMillisecond);
 // changed, as the next frame does before copying its vertices into the draw list. Regions of the
 // selected colour are tapped in turn; when all are coloured the picture is reset outside the timing.
 // Arguments: regions, points per region (5000 x 50 and 500 x 500 are the same 250,000-point level;
-// 500 x 50 a level ten times smaller with the same regions, whose constant must be the same).
+// 500 x 50 a level ten times smaller and 20000 x 50 one four times larger, with the same regions,
+// whose constant must be the same).
 void BM_RepaintTappedRegion(benchmark::State& state) {
     const int points = int(state.range(1));
     PictureWorld world(int(state.range(0)), points);
@@ -149,7 +154,7 @@ void BM_RepaintTappedRegion(benchmark::State& state) {
         const int region = selected[next++];
         world.level->LevelSaveData()->coloredRegions.Add(region);
         world.creator->NotifyRegionColored(region);
-        world.PrepareImages();
+        world.PrepareImages(region);
     }
     state.counters["region_vertex_bytes"] = double(size_t(points) * sizeof(Engine::UIVertex));
 }
@@ -158,6 +163,9 @@ BENCHMARK(BM_RepaintTappedRegion)
     ->Args({500, 500})
     ->Args({500, 50})
     ->Unit(benchmark::kMicrosecond);
+// The largest level resets (rebuilds and converts a million points, outside the timing) every 1667
+// taps: a shorter minimum time keeps its run to seconds.
+BENCHMARK(BM_RepaintTappedRegion)->Args({20000, 50})->MinTime(0.1)->Unit(benchmark::kMicrosecond);
 
 // The reference: copying one region's vertex bytes once, the same bytes every time, so they stay in
 // the nearest cache (argument: points).
@@ -192,6 +200,7 @@ BENCHMARK(BM_CopyRegionVertexBytesInLevel)
     ->Args({50, 250000})
     ->Args({500, 250000})
     ->Args({50, 25000})
+    ->Args({50, 1000000})
     ->Unit(benchmark::kMicrosecond);
 
 // Glyphs the size of the game's number label layout (font size 300).
@@ -435,6 +444,17 @@ int main(int argc, char** argv) {
                         "BM_RepaintTappedRegion/500/500", "BM_CopyRegionVertexBytesInLevel/500/250000");
     reporter.PrintRatio("tap repaint of a 50-point region, level of 250,000 / of 25,000 points",
                         "BM_RepaintTappedRegion/5000/50", "BM_RepaintTappedRegion/500/50");
+    reporter.PrintRatio("tap repaint of a 50-point region, level of 1,000,000 / of 25,000 points",
+                        "BM_RepaintTappedRegion/20000/50", "BM_RepaintTappedRegion/500/50");
+    reporter.PrintRatio("  the same for copying its vertex bytes within the level, 250,000 / 25,000 points",
+                        "BM_CopyRegionVertexBytesInLevel/50/250000",
+                        "BM_CopyRegionVertexBytesInLevel/50/25000");
+    reporter.PrintRatio("  the same for copying its vertex bytes within the level, 1,000,000 / 25,000 points",
+                        "BM_CopyRegionVertexBytesInLevel/50/1000000",
+                        "BM_CopyRegionVertexBytesInLevel/50/25000");
+    reporter.PrintRatio(
+        "tap repaint of a 50-point region in a level of 1,000,000 points / copying its bytes there",
+        "BM_RepaintTappedRegion/20000/50", "BM_CopyRegionVertexBytesInLevel/50/1000000");
     // The repaint's cost per vertex byte, without its constant: the growth from 50 to 500 points
     // against the growth of the copy.
     auto growth = [&](const char* what, const std::string& copy50, const std::string& copy500) {

@@ -4,8 +4,9 @@
 // presented (the game through its script's `print` step); the exit that follows is not timed (its
 // median is the counter exit_ms). Headless: the home screen (what `make play` opens: the boot scene
 // goes on to the game's library, whose first frame is the second frame of the run), the boot
-// scene's first frame, and the level preview (--level fox). In a window (only with a display, e.g.
-// under xvfb-run): the home screen and the level preview.
+// scene's first frame (a script step runs after the whole frame, so this includes building the game
+// scene that the boot scene asks for in that frame), and the level preview (--level fox). In a
+// window (only with a display, e.g. under xvfb-run): the home screen and the level preview.
 #include "support/MedianReporter.h"
 #include "support/ProcessRunner.h"
 

@@ -52,8 +52,12 @@ void PictureCreator::Setup(LevelData* levelData, Engine::Texture* selectedRegion
     const std::vector<Region>& regions = file ? file->regions : none;
     const std::vector<size_t> groups = GroupRegions(regions);
 
+    imageOfRegion.clear();
+    imageOfRegion.reserve(regions.size());
+    selectionImage = nullptr;
     size_t first = 0;
     for (size_t i = 0; i < groups.size(); ++i) {
+        imageOfRegion.insert(imageOfRegion.end(), groups[i], uint32_t(i));
         if (i == pictureImages.size())
             CreatePictureImage();
         PictureImage& image = *pictureImages[i];
@@ -71,6 +75,7 @@ void PictureCreator::Setup(LevelData* levelData, Engine::Texture* selectedRegion
         selection.SetTexture(selectedRegionImage);
         selection.SetProgress(progress);
         selection.Setup(levelData, std::span<const Region>(regions), 0, false, true);
+        selectionImage = &selection;
         ++used;
     }
     for (size_t i = used; i < pictureImages.size(); ++i)
@@ -89,6 +94,8 @@ void PictureCreator::Clear() {
         return;
     for (PictureImage* image : pictureImages)
         image->Clear();
+    imageOfRegion.clear();
+    selectionImage = nullptr;
 }
 
 void PictureCreator::SetAllDirty() {
@@ -101,8 +108,16 @@ void PictureCreator::SetAllDirty() {
 void PictureCreator::NotifyRegionColored(int regionIndex) {
     if (!isInitialized)
         return;
-    for (PictureImage* image : pictureImages)
+    if (PictureImage* image = ImageHolding(regionIndex))
         image->OnRegionColored(regionIndex);
+    if (selectionImage)
+        selectionImage->OnRegionColored(regionIndex);
+}
+
+PictureImage* PictureCreator::ImageHolding(int regionIndex) const {
+    if (regionIndex < 0 || size_t(regionIndex) >= imageOfRegion.size())
+        return nullptr;
+    return pictureImages[imageOfRegion[size_t(regionIndex)]];
 }
 
 } // namespace Cobaltine::Tintwork

@@ -38,8 +38,14 @@ public:
     // Requests a rebuild of every image (after a region was coloured).
     void SetAllDirty();
     // The region (index in the level's region list) was just coloured: paints it in place in the
-    // image that holds it and takes it out of the selection image; nothing is rebuilt.
+    // image that holds it and takes it out of the selection image; nothing is rebuilt and no other
+    // image is looked at.
     void NotifyRegionColored(int regionIndex);
+    // The ordinary image that holds the region (found by a table kept since Setup); null when no
+    // image does (an index outside the level).
+    PictureImage* ImageHolding(int regionIndex) const;
+    // The selection image of the last Setup; null when it was given no selected-region texture.
+    PictureImage* SelectionImage() const { return selectionImage; }
 
     Engine::RectTransform* RectT() const;
     bool IsInitialized() const { return isInitialized; }
@@ -55,6 +61,9 @@ private:
     bool isInitialized = false;
     std::shared_ptr<const LevelSaveData> progress;
     std::vector<PictureImage*> pictureImages; // observers; each image's object is a child of ours
+    // Per region of the level set up: the index in pictureImages of the ordinary image holding it.
+    std::vector<uint32_t> imageOfRegion;
+    PictureImage* selectionImage = nullptr; // observer, one of pictureImages
 };
 
 } // namespace Cobaltine::Tintwork

@@ -45,9 +45,7 @@ void PictureImage::Clear() {
 }
 
 void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
-    regionFirstVertex.assign(regions.size(), NotInMesh);
-    regionFirstIndex.assign(regions.size(), NotInMesh);
-    regionHidden.assign(regions.size(), false);
+    places.assign(regions.size(), Place{});
     if (!levelData || !file)
         return;
     ++buildCount;
@@ -83,16 +81,21 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
         // selection image draws is written here already in the colour a tap gives it, with every
         // triangle collapsed onto its first vertex: a tap then only writes its triangles.
         const bool paletteColour = isColored || (waiting && !displaySelectedRegions);
-        const RgbaColor color = paletteColour ? ColorOf(region) : white;
+        const RgbaColor color = paletteColour ? ColorOf(region.colorIndex) : white;
         const bool setUVs = waiting && displaySelectedRegions;
         const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
-        regionFirstVertex[i] = uint32_t(mesh.vertices.size());
-        regionFirstIndex[i] = uint32_t(mesh.indices.size());
-        regionHidden[i] = waiting && !displaySelectedRegions;
+        const size_t indexCount = region.triangles.size() / 3 * 3;
+        Place& place = places[i];
+        place.triangles = region.triangles.data();
+        place.firstVertex = uint32_t(mesh.vertices.size());
+        place.firstIndex = uint32_t(mesh.indices.size());
+        place.vertexCount = uint32_t(region.points.size());
+        place.indexCount = uint32_t(indexCount);
+        place.colorIndex = region.colorIndex;
+        place.hidden = waiting && !displaySelectedRegions;
         for (const Vec2& p : region.points)
             AddVert(mesh, p + corner, color, pivotOffset, setUVs);
-        const size_t indexCount = region.triangles.size() / 3 * 3;
-        if (regionHidden[i]) {
+        if (place.hidden) {
             mesh.indices.resize(mesh.indices.size() + indexCount, base);
         } else {
             for (size_t k = 0; k < indexCount; k += 3)
@@ -104,49 +107,41 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
     }
 }
 
-RgbaColor PictureImage::ColorOf(const Region& region) const {
+RgbaColor PictureImage::ColorOf(int colorIndex) const {
     const auto& colors = file->colors;
-    return region.colorIndex >= 0 && size_t(region.colorIndex) < colors.size()
-               ? To8Bit(colors[size_t(region.colorIndex)])
-               : RgbaColor::White();
+    return colorIndex >= 0 && size_t(colorIndex) < colors.size() ? To8Bit(colors[size_t(colorIndex)])
+                                                                 : RgbaColor::White();
 }
 
 void PictureImage::OnRegionColored(int regionIndex) {
     const int local = regionIndex - regionIndexOffset;
-    if (local < 0 || size_t(local) >= regions.size() || VerticesDirty() || !levelData || !file ||
-        regionFirstVertex.size() != regions.size())
+    if (local < 0 || size_t(local) >= places.size() || !levelData || !file || VerticesDirty())
         return; // not ours, or a rebuild is due and will see the new colour
-    const size_t i = size_t(local);
-    const Region& region = regions[i];
-    const uint32_t first = regionFirstVertex[i];
+    Place& place = places[size_t(local)];
+    const uint32_t first = place.firstVertex;
     if (first == NotInMesh)
         return;
-    const uint32_t at = regionFirstIndex[i];
-    const uint32_t indexCount = uint32_t(region.triangles.size() / 3 * 3);
-    const uint32_t pointCount = uint32_t(region.points.size());
     if (displaySelectedRegions) {
         // Out of the selection: its triangles collapse onto one vertex and cover no pixel.
-        Engine::UIMesh& mesh = EditMeshInPlace({0, 0, at, indexCount});
-        std::fill(mesh.indices.begin() + at, mesh.indices.begin() + at + indexCount, first);
-        regionFirstVertex[i] = regionFirstIndex[i] = NotInMesh;
+        FillIndicesInPlace(place.firstIndex, place.indexCount, first);
+        place.firstVertex = place.firstIndex = NotInMesh;
         return;
     }
-    if (regionHidden[i]) {
+    if (place.hidden) {
         // Drawn by the selection image until now: its vertices already have the colour, so only
         // its triangles are written.
-        Engine::UIMesh& mesh = EditMeshInPlace({0, 0, at, indexCount});
-        uint32_t* idx = mesh.indices.data() + at;
-        for (uint32_t k = 0; k < indexCount; ++k)
-            idx[k] = first + uint32_t(region.triangles[k]);
-        regionHidden[i] = false;
+        WriteIndicesInPlace(place.firstIndex, place.indexCount, place.triangles, first);
+        place.hidden = false;
         return;
     }
-    const RgbaColor color = ColorOf(region);
-    Engine::UIMesh& mesh = EditMeshInPlace({first, pointCount, 0, 0});
-    for (uint32_t k = 0; k < pointCount; ++k) {
-        mesh.vertices[first + k].color = color;
-        mesh.vertices[first + k].uv = {0, 0};
-    }
+    // Drawn white until now: only the colour of its vertices changes (an ordinary image never sets
+    // texture coordinates, and positions stay).
+    const RgbaColor color = ColorOf(place.colorIndex);
+    Engine::MeshSpan span{first, place.vertexCount, 0, 0};
+    span.colorsOnly = true;
+    Engine::UIVertex* v = EditMeshInPlace(span).vertices.data() + first;
+    for (uint32_t k = 0; k < place.vertexCount; ++k)
+        v[k].color = color;
 }
 
 void PictureImage::AddBlackBackground(Engine::UIMesh& mesh, Vec2 pivotOffset) const {

@@ -60,8 +60,6 @@ private:
     void AddBlackBackground(Engine::UIMesh& mesh, Vec2 pivotOffset) const;
     void AddVert(Engine::UIMesh& mesh, Vec2 point, RgbaColor color, Vec2 pivotOffset, bool setUVs) const;
     Vec2 GetUV(Vec2 point) const;
-    // The region's palette colour as the vertex format stores it (white without one).
-    RgbaColor ColorOf(const Region& region) const;
 
     LevelData* levelData = nullptr;            // observer (its save data: the progress); none draws nothing
     std::shared_ptr<const LevelFileData> file; // shared: regions point into it
@@ -71,13 +69,24 @@ private:
     bool createBackground = false;
     bool displaySelectedRegions = false;
     int selectedColorIndex = -1;
+    // The region's palette colour as the vertex format stores it (white without one).
+    RgbaColor ColorOf(int colorIndex) const;
+
     // Per region of the share, as last built or painted: its first vertex and first index in the
-    // mesh, NotInMesh when the image left it out.
+    // mesh (NotInMesh when the image left it out), and, in an ordinary image, whether its triangles
+    // are collapsed while the selection image draws it; with what a tap needs of the region (its
+    // triangles in the shared file data, its counts and colour), so a tap reads this one record and
+    // not the region's.
     static constexpr uint32_t NotInMesh = UINT32_MAX;
-    std::vector<uint32_t> regionFirstVertex, regionFirstIndex;
-    // Per region of the share in an ordinary image: its triangles are collapsed while the
-    // selection image draws it.
-    std::vector<bool> regionHidden;
+    struct Place {
+        const int32_t* triangles = nullptr;
+        uint32_t firstVertex = NotInMesh;
+        uint32_t firstIndex = NotInMesh;
+        uint32_t vertexCount = 0, indexCount = 0;
+        int32_t colorIndex = -1;
+        bool hidden = false;
+    };
+    std::vector<Place> places;
     int buildCount = 0;
 };
 

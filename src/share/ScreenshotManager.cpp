@@ -29,9 +29,11 @@ float RoundHalfEven(float v) {
 }
 } // namespace
 
+// The render target is made by the first capture, not here: a screen-sized target costs a few
+// milliseconds and megabytes at start, and most sessions never share a picture. Once made it is
+// reused for every later capture (re-made only when the screen size changed).
 void ScreenshotManager::OnCreate() {
     SingletonComponent::OnCreate();
-    EnsureRenderTexture();
 }
 
 void ScreenshotManager::OnDestroy() {

@@ -53,6 +53,7 @@ public:
 
     // The rect the latest request reads (render target pixels, y-up).
     const RectF& ReadRect() const { return readRect; }
+    // Null until the first capture makes it.
     const Engine::Texture* RenderTexture() const { return renderTexture.get(); }
     bool Pending() const { return pending; }
 

@@ -15,14 +15,6 @@ std::vector<UIVertex> DigitStream() {
     return PictureTest::DigitStream(12, 9, 19);
 }
 
-Region NumberRegion(int id, int colorIndex, int x, int y, int size) {
-    Region r = RectRegion(id, colorIndex, 0, 0, 10, 10);
-    r.numberX = x;
-    r.numberY = y;
-    r.numberSize = size;
-    return r;
-}
-
 float MinX(const std::vector<UIVertex>& v, size_t first) {
     return std::min({v[first].position.x, v[first + 4].position.x});
 }

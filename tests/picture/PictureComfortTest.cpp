@@ -21,14 +21,6 @@ using Engine::UIVertex;
 
 namespace {
 
-Region NumberRegion(int id, int colorIndex, int x, int y, int size) {
-    Region r = RectRegion(id, colorIndex, 0, 0, 10, 10);
-    r.numberX = x;
-    r.numberY = y;
-    r.numberSize = size;
-    return r;
-}
-
 // Centre and size of each digit quad (six vertices) of a number stream.
 struct Quad {
     float cx, cy, w, h;

@@ -33,6 +33,16 @@ inline Region PolygonRegion(int id, int colorIndex, size_t points) {
     return r;
 }
 
+// A 10 x 10 region whose number is at (x, y) in picture pixels, size pixels high: for the number
+// layout, where only the number's place and size matter.
+inline Region NumberRegion(int id, int colorIndex, int x, int y, int size) {
+    Region r = RectRegion(id, colorIndex, 0, 0, 10, 10);
+    r.numberX = x;
+    r.numberY = y;
+    r.numberSize = size;
+    return r;
+}
+
 // A glyph stream for "0123456789" in the label's layout order: digit d's quad spans x from
 // advance * d to advance * d + inkWidth and y from 0 to inkHeight (so its measured size is
 // inkWidth + 1 by inkHeight + 1), at z 0.5, with the digit in uv.x so copies can be traced back.

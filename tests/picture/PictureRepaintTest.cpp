@@ -169,3 +169,30 @@ TEST_F(Repaint, TheFrameAfterATapConvertsOnlyTheRegionsVertices) {
         EXPECT_EQ(painted, frame(fresh)) << c.what;
     }
 }
+
+// A tap goes straight to the image that holds the region (a table kept since Setup) and to the
+// selection image; no other image is asked.
+TEST_F(Repaint, TheImageHoldingEachRegionIsKnownWithoutAskingEveryImage) {
+    const auto& images = creator->PictureImages();
+    const int regions = int(level->LevelFileData()->regions.size());
+    for (int r = 0; r < regions; ++r) {
+        const PictureImage* holder = creator->ImageHolding(r);
+        ASSERT_NE(holder, nullptr) << r;
+        EXPECT_FALSE(holder->DisplaySelectedRegions()) << r;
+        EXPECT_GE(r, holder->RegionIndexOffset()) << r;
+        EXPECT_LT(r, holder->RegionIndexOffset() + int(holder->Regions().size())) << r;
+    }
+    EXPECT_NE(creator->ImageHolding(0), creator->ImageHolding(regions - 1)) << "two ordinary images";
+    EXPECT_EQ(creator->ImageHolding(-1), nullptr);
+    EXPECT_EQ(creator->ImageHolding(regions), nullptr);
+    ASSERT_NE(creator->SelectionImage(), nullptr);
+    EXPECT_TRUE(creator->SelectionImage()->DisplaySelectedRegions());
+    EXPECT_EQ(creator->SelectionImage(), images[2]);
+
+    creator->Setup(level.get(), nullptr);
+    EXPECT_EQ(creator->SelectionImage(), nullptr) << "no selected-region texture, no selection image";
+    EXPECT_EQ(creator->ImageHolding(regions - 1), images[1]);
+    creator->Clear();
+    EXPECT_EQ(creator->ImageHolding(0), nullptr);
+    EXPECT_EQ(creator->SelectionImage(), nullptr);
+}

@@ -48,6 +48,8 @@ TEST_F(CaptureScene, ThePictureIsCapturedAtTheLargestSizeThatFitsAndNeverEnlarge
 }
 
 TEST_F(CaptureScene, TheReadRectIsCentredOnTheRenderTargetOfTheScreensSize) {
+    // No target is held before the first capture asks for one.
+    EXPECT_EQ(manager->RenderTexture(), nullptr);
     auto level = TwoRegionLevel("centred", 41, 31);
     auto t = Capture(*level);
     ASSERT_TRUE(t);

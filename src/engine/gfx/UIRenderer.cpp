@@ -196,14 +196,21 @@ bool UIRenderer::ConvertEdits(Converted& c, const Graphic& g, const UIMesh& mesh
     // Every index the edits wrote (and every appended one) must name a vertex, or the whole
     // conversion would drop its triangle and the mesh's indices could not be drawn as they are.
     auto valid = [&](size_t from, size_t to) {
-        uint32_t highest = 0; // a reduction without an early exit, so it runs vectorised
+        // A reduction without an early exit and without a chain of compares, so it runs vectorised
+        // at the speed of reading the indices.
+        const uint32_t* idx = mesh.indices.data();
+        const uint32_t count = uint32_t(n);
+        uint32_t outside = 0;
         for (size_t i = from; i < to; ++i)
-            highest = std::max(highest, mesh.indices[i]);
-        return from >= to || highest < n;
+            outside |= uint32_t(idx[i] >= count);
+        return outside == 0;
     };
-    for (const MeshSpan& s : edits)
+    for (const MeshSpan& s : edits) {
+        if (s.indicesBelow != 0 && s.indicesBelow <= n)
+            continue; // checked by the graphic as it wrote them
         if (!valid(s.firstIndex, std::min<size_t>(size_t(s.firstIndex) + s.indexCount, oldIndices)))
             return false;
+    }
     if (!valid(oldIndices, indexCount))
         return false;
     c.indexCount = indexCount;
@@ -218,9 +225,28 @@ bool UIRenderer::ConvertEdits(Converted& c, const Graphic& g, const UIMesh& mesh
             for (size_t i = from; i < to; ++i)
                 c.visibleVertices += c.vertices[i].color.a != 0;
         };
-        for (const MeshSpan& s : edits)
-            if (s.firstVertex < oldVertices)
-                convert(s.firstVertex, std::min<size_t>(size_t(s.firstVertex) + s.vertexCount, oldVertices));
+        // A vertex's alpha decides whether it shows, so the count of visible ones follows colours.
+        auto recolour = [&](size_t from, size_t to) {
+            DrawVertex* out = c.vertices.data();
+            const UIVertex* in = mesh.vertices.data();
+            size_t visibleBefore = 0, visibleAfter = 0;
+            for (size_t i = from; i < to; ++i) {
+                visibleBefore += out[i].color.a != 0;
+                out[i].color = colourOf(in[i]);
+                visibleAfter += out[i].color.a != 0;
+            }
+            c.visibleVertices = c.visibleVertices - visibleBefore + visibleAfter;
+            verticesConverted += to > from ? to - from : 0;
+        };
+        for (const MeshSpan& s : edits) {
+            if (s.firstVertex >= oldVertices)
+                continue;
+            const size_t to = std::min<size_t>(size_t(s.firstVertex) + s.vertexCount, oldVertices);
+            if (s.colorsOnly)
+                recolour(s.firstVertex, to);
+            else
+                convert(s.firstVertex, to);
+        }
         convert(oldVertices, n);
     });
     return true;

@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 using Cobaltine::RectF;
@@ -45,7 +47,50 @@ const UIMesh& Graphic::Mesh() {
 }
 
 UIMesh& Graphic::EditMeshInPlace(const MeshSpan& changed) {
-    Mesh();
+    PrepareEdit();
+    MeshSpan span = changed;
+    span.indicesBelow = 0; // the caller's indices are checked by whoever reads them
+    LogEdit(span);
+    return mesh;
+}
+
+bool Graphic::WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const int32_t* source, uint32_t base) {
+    PrepareEdit();
+    if (size_t(firstIndex) + count > mesh.indices.size())
+        return false;
+    const uint32_t vertices = uint32_t(mesh.vertices.size());
+    uint32_t* out = mesh.indices.data() + firstIndex;
+    // One pass that writes and checks: an unsigned compare folded into a flag vectorises, and the
+    // indices are not read back.
+    uint32_t outside = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t index = base + uint32_t(source[k]);
+        out[k] = index;
+        outside |= uint32_t(index >= vertices);
+    }
+    LogEdit({0, 0, firstIndex, count, false, outside == 0 ? vertices : 0});
+    return true;
+}
+
+bool Graphic::FillIndicesInPlace(uint32_t firstIndex, uint32_t count, uint32_t value) {
+    PrepareEdit();
+    if (size_t(firstIndex) + count > mesh.indices.size())
+        return false;
+    std::fill_n(mesh.indices.data() + firstIndex, count, value);
+    const uint32_t vertices = uint32_t(mesh.vertices.size());
+    LogEdit({0, 0, firstIndex, count, false, value < vertices ? vertices : 0});
+    return true;
+}
+
+void Graphic::PrepareEdit() {
+    // Only what VerticesDirty() sees is rebuilt here. A change of the rect's size is left to the
+    // next Mesh(), which rebuilds from the same inputs and so takes the edit in anyway; this
+    // spares an edit the walk up the rect hierarchy that reading the rect costs.
+    if (VerticesDirty())
+        Mesh();
+}
+
+void Graphic::LogEdit(const MeshSpan& changed) {
     ++meshVersion;
     if (editLog.size() == 2 * MaxLoggedEdits) {
         // Forget the older half at once, so logging stays constant time per edit.
@@ -53,7 +98,6 @@ UIMesh& Graphic::EditMeshInPlace(const MeshSpan& changed) {
         editLog.erase(editLog.begin(), editLog.begin() + MaxLoggedEdits);
     }
     editLog.push_back({meshVersion, changed});
-    return mesh;
 }
 
 bool Graphic::MeshEditsSince(uint64_t since, std::vector<MeshSpan>& out) const {

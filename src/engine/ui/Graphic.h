@@ -21,10 +21,17 @@ namespace Engine {
 
 // The part of a mesh one in-place edit changed: vertices [firstVertex, firstVertex + vertexCount)
 // and indices [firstIndex, firstIndex + indexCount). Vertices and indices appended by the edit need
-// not be listed: whatever lies past the mesh's earlier end counts as changed.
+// not be listed: whatever lies past the mesh's earlier end counts as changed. colorsOnly says the
+// listed vertices changed only their colours (positions and texture coordinates are as they were),
+// so a renderer need not map their positions again. indicesBelow, when not 0, says the graphic
+// itself checked while writing the listed indices that each is below it (a vertex count the mesh
+// had then; vertices are never removed before a rebuild), so a renderer need not read them again
+// to check them; only the graphic's own index writers set it.
 struct MeshSpan {
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstIndex = 0, indexCount = 0;
+    bool colorsOnly = false;
+    uint32_t indicesBelow = 0;
 };
 
 class Camera;
@@ -82,16 +89,29 @@ protected:
     // Color() with uvs 0..1.
     virtual void OnPopulateMesh(UIMesh& mesh);
     // The built mesh for a change made in place instead of a rebuild (a few vertices of a large
-    // mesh): the mesh is first brought up to date (rebuilt if dirty), and its version moves on.
+    // mesh): the mesh is first rebuilt if VerticesDirty() (a change of the rect's size is left to
+    // the next Mesh(), whose rebuild draws the same as the edit would), and its version moves on.
     // The caller changes only what `changed` lists and may append vertices and indices (never
     // remove any), so renderers convert that much again, not the whole mesh; it keeps the mesh
     // what a rebuild from the same inputs would draw.
     UIMesh& EditMeshInPlace(const MeshSpan& changed);
+    // In-place edits of indices [firstIndex, firstIndex + count) of the built mesh (brought up to
+    // date first, as for EditMeshInPlace): each becomes base + source[k] (WriteIndicesInPlace) or
+    // value (FillIndicesInPlace). They check while writing that every written index names a vertex
+    // and log the span with that check (MeshSpan::indicesBelow), so a renderer does not read the
+    // indices again. False, and nothing written, when the range is not inside the mesh's indices.
+    bool WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const int32_t* source, uint32_t base);
+    bool FillIndicesInPlace(uint32_t firstIndex, uint32_t count, uint32_t value);
     // A number that changes whenever something outside the graphic that its mesh depends on
     // changes (the mesh is rebuilt then). The default depends on nothing outside.
     virtual uint64_t MeshInputs() const { return 0; }
 
 private:
+    // Rebuilds the mesh before an in-place edit when VerticesDirty().
+    void PrepareEdit();
+    // Logs an in-place edit's span as the next version.
+    void LogEdit(const MeshSpan& changed);
+
     Cobaltine::RgbaColor color = Cobaltine::RgbaColor::White();
     Cobaltine::RgbaColor tint = Cobaltine::RgbaColor::White();
     bool raycastTarget = true;

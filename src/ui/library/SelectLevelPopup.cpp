@@ -45,16 +45,10 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
     popup.titleText = &Label(panel, "title", "", Theme::TextHeading, Theme::Colors::Ink());
     Place(popup.titleText->Object(), {0.5f, 1}, {600, 100}, {0, -Theme::SpaceM});
 
-    Engine::GameObject& frame = Engine::UIObject::Create("picture_frame", panel);
-    Place(frame, {0.5f, 1}, {popup.containerSize, popup.containerSize}, {0, -150});
-    popup.pictureContainer = &Engine::UIObject::RectOf(frame);
-    Engine::UIImage& frameImage = Panel(frame, "background", Theme::Colors::SurfaceDim(), Theme::RadiusS);
-    Stretch(frameImage.Object(), {-Theme::SpaceS, -Theme::SpaceS}, {Theme::SpaceS, Theme::SpaceS});
-    Engine::GameObject& picture = Engine::UIObject::Create("picture", frame);
-    Place(picture, {0.5f, 0.5f}, {100, 100});
-    popup.pictureCreator = &picture.AddComponent<PictureCreator>();
-    popup.loadingIndicator =
-        &Label(frame, "loading", "Loading", Theme::TextBody, Theme::Colors::InkSoft()).Object();
+    const PictureFrame::Parts frame = PictureFrame::Build(panel, popup.containerSize, -150);
+    popup.pictureContainer = frame.frame;
+    popup.pictureCreator = &frame.picture->AddComponent<PictureCreator>();
+    popup.loadingIndicator = frame.loading;
 
     // Buttons: one row of up to three actions under the picture.
     const float y = Theme::SpaceL + Theme::ButtonHeight / 2;

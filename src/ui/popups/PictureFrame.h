@@ -5,10 +5,21 @@
 #include "common/Types.h"
 
 namespace Engine {
+class GameObject;
 class RectTransform;
-}
+} // namespace Engine
 
 namespace Cobaltine::Tintwork::PictureFrame {
+
+struct Parts {
+    Engine::RectTransform* frame = nullptr; // "picture_frame": sized by Place
+    Engine::GameObject* picture = nullptr;  // "picture", centred in the frame: the picture's view goes here
+    Engine::GameObject* loading = nullptr;  // "loading": the label shown while the level loads
+};
+
+// The frame under panel, its top centre top canvas units below the panel's (negative: downwards),
+// size x size until a picture is placed, on a soft background a little larger than it.
+Parts Build(Engine::GameObject& panel, float size, float top);
 
 // The frame size and picture scale for a picture of w x h pixels whose longer side fills size
 // canvas units. The scale is at most 1 unless enlarge is set (then a small picture grows to fill).

@@ -63,17 +63,11 @@ TimeLapsePopup& TimeLapsePopup::Build(Engine::GameObject& parent) {
     Place(popup.titleText->Object(), {0.5f, 1}, {600, 100}, {0, -Theme::SpaceM});
 
     // The picture, under the title.
-    Engine::GameObject& frame = Engine::UIObject::Create("picture_frame", panel);
-    Place(frame, {0.5f, 1}, {popup.containerSize, popup.containerSize}, {0, PictureTop});
-    popup.pictureContainer = &Engine::UIObject::RectOf(frame);
-    Engine::UIImage& frameImage = Panel(frame, "background", Theme::Colors::SurfaceDim(), Theme::RadiusS);
-    Stretch(frameImage.Object(), {-Theme::SpaceS, -Theme::SpaceS}, {Theme::SpaceS, Theme::SpaceS});
-    Engine::GameObject& picture = Engine::UIObject::Create("picture", frame);
-    Place(picture, {0.5f, 0.5f}, {100, 100});
-    popup.pictureCreator = &picture.AddComponent<PictureCreator>();
+    const PictureFrame::Parts frame = PictureFrame::Build(panel, popup.containerSize, PictureTop);
+    popup.pictureContainer = frame.frame;
+    popup.pictureCreator = &frame.picture->AddComponent<PictureCreator>();
     popup.pictureCreator->SetProgress(popup.replay);
-    popup.loadingIndicator =
-        &Label(frame, "loading", "Loading", Theme::TextBody, Theme::Colors::InkSoft()).Object();
+    popup.loadingIndicator = frame.loading;
 
     // Under the picture, top down: how far the replay is (a track and its fill), the controls, the
     // export buttons, and the status line that says where an export went.

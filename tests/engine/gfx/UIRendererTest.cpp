@@ -162,6 +162,20 @@ struct EditableQuads : Graphic {
         }
     }
     UIMesh& Edit(const MeshSpan& s) { return EditMeshInPlace(s); }
+    // Vertices [first, first + count) take colour c, logged as a colour-only edit.
+    void Recolour(uint32_t first, uint32_t count, RgbaColor c) {
+        MeshSpan span{first, count, 0, 0};
+        span.colorsOnly = true;
+        UIMesh& m = EditMeshInPlace(span);
+        for (uint32_t i = first; i < first + count; ++i)
+            m.vertices[i].color = c;
+    }
+    bool Write(uint32_t first, std::vector<int32_t> source, uint32_t base) {
+        return WriteIndicesInPlace(first, uint32_t(source.size()), source.data(), base);
+    }
+    bool Fill(uint32_t first, uint32_t count, uint32_t value) {
+        return FillIndicesInPlace(first, count, value);
+    }
 };
 
 // A frame as plain data, to compare two renderers' output.
@@ -233,6 +247,31 @@ TEST_F(Renderer, AnEditedMeshConvertsOnlyItsEditedSpansAndDrawsWhatAFreshConvers
              quads.Edit({16, 4, 0, 0}).vertices[17].color.a = 1;
          },
          4},
+        {"the colours of two quads, only colours changed",
+         [&] { quads.Recolour(24, 8, RgbaColor(0, 1, 0, 1)); }, 8},
+        {"only colours: every vertex transparent",
+         [&] { quads.Recolour(0, uint32_t(quads.Mesh().vertices.size()), RgbaColor(1, 1, 1, 0)); }, all + 4},
+        {"only colours: one quad visible again", [&] { quads.Recolour(36, 4, RgbaColor(0, 0, 1, 1)); }, 4},
+        {"a quad's triangles collapsed by the graphic's own fill",
+         [&] { EXPECT_TRUE(quads.Fill(42, 6, 28)); }, 0},
+        {"a quad's triangles written back by the graphic's own writer",
+         [&] {
+             EXPECT_TRUE(quads.Write(42, {0, 1, 2, 2, 3, 0}, 28));
+         },
+         0},
+        {"the graphic's writer given an index past the vertices: the whole mesh again, the triangle dropped",
+         [&] {
+             EXPECT_TRUE(quads.Write(48, {0, 1, 5000}, 0));
+         },
+         all + 4},
+        {"written right again: the whole mesh again, as it held a bad triangle",
+         [&] {
+             EXPECT_TRUE(quads.Write(48, {0, 1, 2}, 0));
+         },
+         all + 4},
+        {"the graphic's fill with an index past the vertices: the whole mesh again",
+         [&] { EXPECT_TRUE(quads.Fill(54, 3, 9000)); }, all + 4},
+        {"filled right again", [&] { EXPECT_TRUE(quads.Fill(54, 3, 56)); }, all + 4},
         {"an index past the vertices: the whole mesh again, the bad triangle dropped",
          [&] {
              quads.Edit({0, 0, 0, 3}).indices[1] = 5000;

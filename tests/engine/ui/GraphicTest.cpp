@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 using namespace Engine;
 using Cobaltine::RgbaColor;
 using Cobaltine::Vec2;
@@ -76,6 +79,12 @@ struct EditableQuads : Graphic {
         }
     }
     UIMesh& Edit(const MeshSpan& s) { return EditMeshInPlace(s); }
+    bool Write(uint32_t first, std::vector<int32_t> source, uint32_t base) {
+        return WriteIndicesInPlace(first, uint32_t(source.size()), source.data(), base);
+    }
+    bool Fill(uint32_t first, uint32_t count, uint32_t value) {
+        return FillIndicesInPlace(first, count, value);
+    }
 };
 bool SameSpans(const std::vector<MeshSpan>& a, const std::vector<MeshSpan>& b) {
     if (a.size() != b.size())
@@ -137,4 +146,46 @@ TEST(Graphic, TheEditLogForgetsOnlyItsOldestEdits) {
     ASSERT_EQ(spans.size(), Graphic::MaxLoggedEdits);
     for (size_t k = 0; k < spans.size(); ++k)
         EXPECT_EQ(spans[k].firstVertex, uint32_t((edits - Graphic::MaxLoggedEdits + k) % 12)) << k;
+}
+
+// The graphic's own index writers log what they checked: a renderer may skip reading indices only
+// when every one written names a vertex, and nobody else can claim that for a span.
+TEST(Graphic, ItsIndexWritersLogTheirCheckAndRefuseARangeOutsideTheMesh) {
+    UIScene ui;
+    auto& g = ui.Box(ui.Root(), "quads", {10, 10}).AddComponent<EditableQuads>();
+    const std::vector<uint32_t> before = g.Mesh().indices; // 3 quads: 12 vertices, 18 indices
+    const uint64_t built = g.MeshVersion();
+    std::vector<MeshSpan> spans;
+
+    ASSERT_TRUE(g.Write(6, {0, 1, 2, 2, 3, 0}, 8));
+    EXPECT_EQ(std::vector<uint32_t>(g.Mesh().indices.begin() + 6, g.Mesh().indices.begin() + 12),
+              (std::vector<uint32_t>{8, 9, 10, 10, 11, 8}));
+    ASSERT_TRUE(g.Fill(12, 6, 4));
+    EXPECT_EQ(std::vector<uint32_t>(g.Mesh().indices.begin() + 12, g.Mesh().indices.end()),
+              std::vector<uint32_t>(6, 4));
+    ASSERT_TRUE(g.Write(0, {0, 1, 12}, 0)) << "written, but not vouched for";
+    ASSERT_TRUE(g.Fill(3, 3, 12));
+    MeshSpan claimed{0, 0, 0, 3};
+    claimed.indicesBelow = 12;
+    g.Edit(claimed);
+    ASSERT_TRUE(g.MeshEditsSince(built, spans));
+    ASSERT_EQ(spans.size(), 5u);
+    const struct {
+        uint32_t first, count, below;
+    } expected[] = {{6, 6, 12}, {12, 6, 12}, {0, 3, 0}, {3, 3, 0}, {0, 3, 0}};
+    for (size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_EQ(spans[i].firstIndex, expected[i].first) << i;
+        EXPECT_EQ(spans[i].indexCount, expected[i].count) << i;
+        EXPECT_EQ(spans[i].indicesBelow, expected[i].below) << i;
+        EXPECT_EQ(spans[i].vertexCount, 0u) << i;
+    }
+
+    const uint64_t version = g.MeshVersion();
+    const std::vector<uint32_t> now = g.Mesh().indices;
+    EXPECT_FALSE(g.Write(16, {0, 1, 2}, 0)) << "past the last index";
+    EXPECT_FALSE(g.Fill(18, 1, 0));
+    EXPECT_FALSE(g.Fill(UINT32_MAX, 2, 0)) << "a range whose end overflows";
+    EXPECT_EQ(g.MeshVersion(), version);
+    EXPECT_EQ(g.Mesh().indices, now);
+    EXPECT_NE(now, before);
 }

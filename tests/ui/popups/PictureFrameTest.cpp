@@ -50,3 +50,22 @@ TEST(PictureFrame, PlaceSizesTheFrameAndScalesThePicturesRect) {
     PictureFrame::Place(frame, picture, 760, 300, 600, false);
     EXPECT_FLOAT_EQ(picture.LocalScale().x, 1.0f);
 }
+
+TEST(PictureFrame, BuildPutsTheBackgroundUnderThePictureAndTheLoadingLabelOverIt) {
+    Engine::Scene scene;
+    Engine::GameObject& canvas = Engine::UIObject::CreateCanvas(scene, "canvas").Object();
+    Engine::GameObject& panel = Engine::UIObject::Create("panel", canvas);
+    const PictureFrame::Parts parts = PictureFrame::Build(panel, 600, -150);
+    ASSERT_TRUE(parts.frame && parts.picture && parts.loading);
+    EXPECT_EQ(parts.frame->Object().Name(), "picture_frame");
+    EXPECT_EQ(&parts.frame->Object(), panel.Children().back().get());
+    EXPECT_EQ(parts.frame->SizeDelta(), Vec2(600, 600));
+    EXPECT_EQ(parts.frame->AnchoredPosition(), Vec2(0, -150));
+    // Children draw in order: the background first, then the picture, then the label.
+    const auto& children = parts.frame->Object().Children();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0]->Name(), "background");
+    EXPECT_EQ(children[1].get(), parts.picture);
+    EXPECT_EQ(children[2].get(), parts.loading);
+    EXPECT_EQ(parts.loading->Name(), "loading");
+}
