@@ -90,6 +90,9 @@ std::vector<uint64_t> PictureMotionCache::CurrentKey() const {
         key.push_back(overlay->VerticesDirty() ? ~uint64_t(0) : overlay->MeshVersion());
         key.push_back(overlay->Enabled() ? 1 : 0);
     }
+    // The cache lives only in the renderer: when the renderer loses it, it is stale.
+    const Engine::Renderer* renderer = Engine::Renderer::Current();
+    key.push_back(renderer ? renderer->ContentLosses() : 0);
     return key;
 }
 
@@ -178,8 +181,9 @@ bool PictureMotionCache::Render() {
     const float sx = float(w) / r.width, sy = float(h) / r.height;
     Engine::DrawList list;
     AppendImages(*creator, sx, sy, list, overlays);
-    // Read back whole: a renderer that loses its targets uploads these pixels again.
-    if (!renderer->DrawToTexture(list, *target, RgbaColor::Clear(), Engine::ReadBack::Whole))
+    // Not read back: the picture-sized result is kept once, in the renderer. A renderer that loses
+    // it changes the key, and the cache is drawn again before it shows.
+    if (!renderer->DrawToTexture(list, *target, RgbaColor::Clear(), Engine::ReadBack::None))
         return false;
     cachedKey = CurrentKey();
     ++renderCount;

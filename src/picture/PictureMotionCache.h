@@ -7,9 +7,10 @@
 // and are drawn sharp. The colour numbers are not cached: they are drawn live over either.
 //
 // The cache is drawn again whenever what the images would draw changed (a mesh rebuilt or painted,
-// an image shown or hidden, the selection texture or the picture's size changed): before a gesture
-// that finds it stale (so a tap or a selection change shows at once, even in the middle of a pinch),
-// and ahead of time once the picture has been still for IdleFramesBeforeCaching frames.
+// an image shown or hidden, the selection texture or the picture's size changed) or the renderer
+// lost it (it lives only there): before a gesture that finds it stale (so a tap or a selection
+// change shows at once, even in the middle of a pinch), and ahead of time once the picture has
+// been still for IdleFramesBeforeCaching frames.
 //
 // Spaces: the cache texture covers the picture's pixel rect (the container's local rect, picture
 // pixels) at CacheScale texels per picture pixel; it is shown by a raw image filling the container.

@@ -11,8 +11,6 @@ namespace Cobaltine::Tintwork {
 std::unique_ptr<Engine::Texture> SelectionPattern::Create(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    auto texture = std::make_unique<Engine::Texture>(width, height, Engine::TextureFormat::Rgb24);
-    Engine::Image& pixels = texture->MutablePixels();
     const Engine::Rgba8 light{236, 236, 242, 255}, dark{196, 198, 212, 255};
     // The colour depends on (x + y) mod Period only: one period of texels, then every row is the
     // line of repeated periods starting y texels in.
@@ -27,10 +25,16 @@ std::unique_ptr<Engine::Texture> SelectionPattern::Create(int width, int height)
     std::vector<Engine::Rgba8> line(size_t(width + Period));
     for (size_t i = 0; i < line.size(); ++i)
         line[i] = period[i % Period];
-    for (int y = 0; y < height; ++y)
-        std::copy_n(line.begin() + y % Period, width, pixels.Data() + size_t(y) * size_t(width));
+    // Made again from the line whenever the renderer needs the texels, so the picture-sized pattern
+    // exists once, in the renderer, instead of a second time beside it.
+    auto texture = std::make_unique<Engine::Texture>(
+        width, height, Engine::TextureFormat::Rgb24,
+        [line = std::move(line), width](Engine::Image& rows, int firstRow) {
+            for (int r = 0; r < rows.Height(); ++r)
+                std::copy_n(line.begin() + (firstRow + r) % Period, std::min(width, rows.Width()),
+                            rows.Data() + size_t(r) * size_t(rows.Width()));
+        });
     texture->SetName("selection-pattern");
-    texture->Apply();
     return texture;
 }
 

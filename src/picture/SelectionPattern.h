@@ -2,7 +2,8 @@
 // The texture that fills the uncoloured regions of the selected colour: soft diagonal stripes in
 // two light greys that read as "tap me" without hiding the outlines. It is mapped one texel per
 // picture pixel from the picture's origin, and the renderer clamps texture coordinates instead of
-// repeating, so the texture is made as large as the picture it serves.
+// repeating, so the texture is made as large as the picture it serves. It is a generated texture:
+// the only picture-sized copy of it is the renderer's.
 #include <memory>
 
 namespace Engine {

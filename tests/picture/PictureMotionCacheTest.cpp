@@ -5,7 +5,9 @@
 #include "picture/PictureMotionCache.h"
 #include "PictureFixture.h"
 #include "engine/Image.h"
+#include "engine/gfx/Texture.h"
 #include "engine/sdl/HeadlessApp.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "picture/PictureArea.h"
 #include "picture/PicturePreview.h"
 #include "picture/PictureScrollArea.h"
@@ -159,4 +161,35 @@ TEST_F(MotionCache, AStillPictureDrawsNothingAndIsCachedAheadOfTheNextGesture) {
     EXPECT_EQ(cache->RenderCount(), renders + 1) << "the cache is drawn once ahead of time";
     StartPinch();
     EXPECT_EQ(cache->RenderCount(), renders + 1) << "the gesture uses the cache drawn ahead";
+}
+
+// The cache lives only in the renderer (no CPU copy of the picture-sized texture): when the renderer
+// loses it, the next frame that shows it draws it again, and shows what it showed before.
+TEST_F(MotionCache, ACacheTheRendererLostIsDrawnAgainBeforeItShows) {
+    const struct {
+        const char* name;
+        Engine::App::SystemEvent event;
+    } cases[] = {{"targets reset", Engine::App::SystemEvent::RenderTargetsReset},
+                 {"device reset", Engine::App::SystemEvent::RenderDeviceReset}};
+    StartPinch();
+    ASSERT_TRUE(cache->Showing());
+    app->Step();
+    const Engine::Image before = app->Capture();
+    auto& renderer = app->GetApp().GetRenderer();
+    for (const auto& c : cases) {
+        ASSERT_NE(cache->CacheTexture(), nullptr);
+        EXPECT_FALSE(cache->CacheTexture()->HoldsPixels()) << c.name;
+        const int renders = cache->RenderCount();
+        ASSERT_TRUE(renderer.OverwriteBackendCopy(*cache->CacheTexture(), {0, 0, 0, 255})) << c.name;
+        app->GetApp().PushSystemEvent(c.event);
+        app->Step();
+        EXPECT_TRUE(cache->Showing()) << c.name;
+        EXPECT_EQ(cache->RenderCount(), renders + 1) << c.name;
+        const Engine::Image after = app->Capture();
+        int differing = 0;
+        for (size_t i = 0; i < after.Pixels().size(); ++i)
+            differing += after.Pixels()[i] == before.Pixels()[i] ? 0 : 1;
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+    EndPinch();
 }

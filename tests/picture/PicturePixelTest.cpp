@@ -1,6 +1,8 @@
 // The picture as the player sees it: drawn by the software renderer, probed at screen pixels, and
 // tapped through the real input path.
 #include "PicturePreviewFixture.h"
+#include "engine/gfx/Texture.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
@@ -58,6 +60,15 @@ TEST_F(PixelFixture, GapsAreBlackUncolouredRegionsWhiteAndTheSelectedColourShows
     }
     EXPECT_GT(light, 3);
     EXPECT_GT(dark, 3);
+}
+
+// The picture-sized pattern exists once, in the renderer: drawing it left no CPU copy behind.
+TEST_F(PixelFixture, TheDrawnPatternKeepsNoCopyBesideTheRenderers) {
+    const Engine::Texture* pattern = preview->Area().regionBackground;
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_TRUE(pattern->IsGenerated());
+    EXPECT_FALSE(pattern->HoldsPixels());
+    EXPECT_TRUE(app->GetApp().GetRenderer().HasBackendCopy(*pattern)) << "the frame drew it";
 }
 
 TEST_F(PixelFixture, TappingARegionColoursItAndRemovesItsNumberButLeavesTheOtherRegion) {

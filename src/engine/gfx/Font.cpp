@@ -155,7 +155,8 @@ Font* Font::Get(std::string_view resourcePath, int pixelSize) {
 Font::Font(std::string path, int size, std::unique_ptr<FontRasterizer> r)
     : resourcePath(std::move(path)), pixelSize(size), rasterizer(std::move(r)) {
     int side = InitialAtlasSide(pixelSize);
-    atlas = std::make_unique<Texture>(side, side);
+    atlas = std::make_unique<Texture>(side, side, TextureFormat::Rgba32,
+                                      [this](Image& rows, int firstRow) { AtlasRows(rows, firstRow); });
     atlas->SetName("font atlas " + resourcePath + " " + std::to_string(pixelSize));
     atlas->SetFilter(TextureFilter::Bilinear);
 }
@@ -195,12 +196,14 @@ const Font::Glyph* Font::GetGlyph(char32_t c) {
             missing[c] = true;
             return nullptr;
         }
-        atlas->CopyFrom(bitmap, r.x, r.y);
-        atlas->Apply();
         g.atlasRect = r;
     }
     g.metrics.width = bitmap.Width();
     g.metrics.height = bitmap.Height();
+    if (!bitmap.Empty()) {
+        placed.push_back({g.atlasRect, std::move(bitmap)});
+        atlas->Apply();
+    }
     return &glyphs.emplace(c, g).first->second;
 }
 
@@ -227,17 +230,27 @@ bool Font::Place(int w, int h, TexelRect& out) {
 void Font::Grow() {
     // Double the height first (existing shelves stay where they are), then the width. Texel
     // positions of placed glyphs never move; only their normalised coordinates change.
-    Image old = atlas->Pixels();
-    int w = old.Width(), h = old.Height();
+    int w = atlas->Width(), h = atlas->Height();
     if (h <= w && h < MaxAtlasSide)
         h *= 2;
     else
         w = std::min(w * 2, MaxAtlasSide);
     atlas->Resize(w, h);
-    atlas->CopyFrom(old, 0, 0);
     atlas->Apply();
     ++atlasVersion;
     atlasGrown.Invoke();
+}
+
+void Font::AtlasRows(Image& rows, int firstRow) const {
+    rows.Fill({0, 0, 0, 0});
+    const int lastRow = firstRow + rows.Height(); // exclusive
+    for (const Placed& p : placed) {
+        const int y0 = std::max(p.rect.y, firstRow), y1 = std::min(p.rect.y + p.rect.height, lastRow);
+        const int w = std::min(p.rect.width, rows.Width() - p.rect.x);
+        for (int y = y0; y < y1 && w > 0; ++y)
+            std::copy_n(p.bitmap.Data() + size_t(y - p.rect.y) * size_t(p.bitmap.Width()), size_t(w),
+                        rows.Data() + size_t(y - firstRow) * size_t(rows.Width()) + size_t(p.rect.x));
+    }
 }
 
 Cobaltine::RectF Font::AtlasUv(const TexelRect& r) const {

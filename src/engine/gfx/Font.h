@@ -87,7 +87,8 @@ public:
     const Glyph* GetGlyph(char32_t c);
     int Kerning(char32_t previous, char32_t next) const;
 
-    // The atlas: white glyph coverage in alpha on transparent texels.
+    // The atlas: white glyph coverage in alpha on transparent texels. A generated texture made from
+    // the glyph bitmaps, so the mostly empty atlas is held once, by the renderer.
     Texture& Atlas() { return *atlas; }
     // Texture coordinates of an atlas rect's corners: (u0, v0) bottom-left, (u1, v1) top-right.
     Cobaltine::RectF AtlasUv(const TexelRect& r) const;
@@ -99,10 +100,18 @@ public:
 private:
     bool Place(int w, int h, TexelRect& out);
     void Grow();
+    // The atlas's rows firstRow .. (the atlas texture's generator).
+    void AtlasRows(Image& rows, int firstRow) const;
+
+    struct Placed {
+        TexelRect rect; // where the bitmap sits in the atlas
+        Image bitmap;
+    };
 
     std::string resourcePath;
     int pixelSize;
     std::unique_ptr<FontRasterizer> rasterizer;
+    std::vector<Placed> placed; // every glyph bitmap in the atlas, in shelf order (rows top first)
     std::unique_ptr<Texture> atlas;
     std::unordered_map<char32_t, Glyph> glyphs;
     std::unordered_map<char32_t, bool> missing;

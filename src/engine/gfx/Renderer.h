@@ -50,6 +50,10 @@ public:
     virtual bool ReadPixels(const PixelRect& rect, Image& out) = 0;
     // The whole frame drawn so far.
     Image ReadFrame();
+    // How many times the backend lost what was drawn into render targets (a lost device or lost
+    // targets). Whoever keeps a target's result only in the backend (drawn with ReadBack::None)
+    // draws it again when this changes.
+    virtual uint64_t ContentLosses() const { return 0; }
 };
 
 } // namespace Engine

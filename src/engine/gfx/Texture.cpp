@@ -14,8 +14,9 @@ void ForceOpaque(Image& img) {
 }
 } // namespace
 
-Texture::Texture(int width, int height, TextureFormat format, Rgba8 fill)
-    : pixels(std::max(width, 1), std::max(height, 1), fill), format(format) {
+Texture::Texture(int w, int h, TextureFormat format, Rgba8 fillColor)
+    : width(std::max(w, 1)), height(std::max(h, 1)), pixels(width, height, fillColor), fill(fillColor),
+      format(format) {
     if (format == TextureFormat::Rgb24)
         ForceOpaque(pixels);
 }
@@ -23,9 +24,15 @@ Texture::Texture(int width, int height, TextureFormat format, Rgba8 fill)
 Texture::Texture(Image image, TextureFormat format) : pixels(std::move(image)), format(format) {
     if (pixels.Empty())
         pixels = Image(1, 1);
+    width = pixels.Width();
+    height = pixels.Height();
     if (format == TextureFormat::Rgb24)
         ForceOpaque(pixels);
 }
+
+Texture::Texture(int w, int h, TextureFormat format, Generator generator)
+    : width(std::max(w, 1)), height(std::max(h, 1)), holdsPixels(false), generate(std::move(generator)),
+      format(format) {}
 
 Texture::~Texture() = default;
 
@@ -47,28 +54,89 @@ std::unique_ptr<Texture> Texture::LoadPng(std::string_view resourcePath) {
 }
 
 std::unique_ptr<Texture> Texture::CreateRenderTarget(int width, int height, TextureFormat format) {
-    auto t = std::make_unique<Texture>(width, height, format);
+    auto t = std::make_unique<Texture>(Image(1, 1), format);
+    t->width = std::max(width, 1);
+    t->height = std::max(height, 1);
+    t->pixels = Image();
+    t->holdsPixels = false;
+    t->fill = format == TextureFormat::Rgb24 ? Rgba8{0, 0, 0, 255} : Rgba8{0, 0, 0, 0};
     t->renderTarget = true;
     return t;
 }
 
+const Image& Texture::Pixels() const {
+    if (!holdsPixels) {
+        pixels = Image(width, height);
+        ReadRows(0, pixels);
+        holdsPixels = true;
+    }
+    return pixels;
+}
+
+Image& Texture::MutablePixels() {
+    Pixels();
+    // What is written here is the texture's from now on: no generator can make it again.
+    generate = nullptr;
+    return pixels;
+}
+
+void Texture::ReadRows(int firstRow, Image& rows) const {
+    if (holdsPixels) {
+        const int n = std::clamp(std::min(rows.Height(), height - firstRow), 0, height);
+        if (n > 0 && rows.Width() == width)
+            std::copy_n(pixels.Data() + size_t(firstRow) * size_t(width), size_t(n) * size_t(width),
+                        rows.Data());
+        return;
+    }
+    if (generate)
+        generate(rows, firstRow);
+    else
+        rows.Fill(fill);
+    if (format == TextureFormat::Rgb24)
+        ForceOpaque(rows);
+}
+
+void Texture::ReleaseGeneratedPixels() {
+    if (!generate || !holdsPixels)
+        return;
+    pixels = Image();
+    holdsPixels = false;
+}
+
 void Texture::CopyFrom(const Image& src, int x, int y) {
+    Image& own = MutablePixels();
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(Width(), x + src.Width()), y1 = std::min(Height(), y + src.Height());
     for (int ty = y0; ty < y1; ++ty)
         for (int tx = x0; tx < x1; ++tx)
-            pixels.SetPixel(tx, ty, src.GetPixel(tx - x, ty - y));
+            own.SetPixel(tx, ty, src.GetPixel(tx - x, ty - y));
 }
 
-void Texture::Resize(int width, int height, Rgba8 fill) {
-    pixels = Image(std::max(width, 1), std::max(height, 1), fill);
+void Texture::Resize(int w, int h, Rgba8 fillColor) {
+    width = std::max(w, 1);
+    height = std::max(h, 1);
+    fill = fillColor;
+    if (generate) {
+        pixels = Image();
+        holdsPixels = false;
+    } else {
+        pixels = Image(width, height, fill);
+        holdsPixels = true;
+        if (format == TextureFormat::Rgb24)
+            ForceOpaque(pixels);
+    }
     ++sizeVersion;
     ++contentVersion;
 }
 
 void Texture::Apply() {
-    if (format == TextureFormat::Rgb24)
+    if (generate) {
+        // The generator's rows changed: a copy made of them before is out of date.
+        pixels = Image();
+        holdsPixels = false;
+    } else if (format == TextureFormat::Rgb24) {
         ForceOpaque(pixels);
+    }
     ++contentVersion;
 }
 
@@ -77,9 +145,10 @@ void Texture::SetHandle(std::unique_ptr<TextureHandle> h) {
 }
 
 void Texture::SetPixelsFromBackend(Image result) {
-    if (result.Width() != pixels.Width() || result.Height() != pixels.Height())
+    if (result.Width() != width || result.Height() != height)
         return;
     pixels = std::move(result);
+    holdsPixels = true;
     if (format == TextureFormat::Rgb24)
         ForceOpaque(pixels);
     ++contentVersion;

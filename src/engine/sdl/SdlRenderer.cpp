@@ -126,28 +126,49 @@ SDL_Texture* SdlRenderer::Prepare(Texture& t) {
                                                                                : SDL_ScaleModeLinear);
     }
     if (h->uploadedVersion != t.ContentVersion()) {
-        const Image& px = t.Pixels();
-        const void* data = px.Data();
-        int pitch = px.Width() * 4;
-        Image padded;
-        if (h->padded) {
-            // Row by row: each row, then its last texel again; the last row twice.
-            const int w = px.Width(), hgt = px.Height();
-            padded = Image(w + 1, hgt + 1);
-            for (int y = 0; y <= hgt; ++y) {
-                const Rgba8* from = px.Data() + size_t(std::min(y, hgt - 1)) * size_t(w);
-                Rgba8* to = padded.Data() + size_t(y) * size_t(w + 1);
-                std::copy_n(from, w, to);
-                to[w] = from[w - 1];
-            }
-            data = padded.Data();
-            pitch = padded.Width() * 4;
-        }
-        if (SDL_UpdateTexture(h->texture, nullptr, data, pitch) != 0)
+        if (!Upload(t, h->texture, h->padded))
             Cobaltine::LogError(std::string("[SdlRenderer] Cannot upload a texture: ") + SDL_GetError());
         h->uploadedVersion = t.ContentVersion();
+        t.ReleaseGeneratedPixels();
     }
     return h->texture;
+}
+
+bool SdlRenderer::Upload(const Texture& t, SDL_Texture* tex, bool padded) {
+    const int w = t.Width(), hgt = t.Height();
+    if (t.HoldsPixels() && !padded)
+        return SDL_UpdateTexture(tex, nullptr, t.Pixels().Data(), w * 4) == 0;
+    // A band of rows at a time, so a texture without a CPU copy (or one that needs the padding)
+    // never has a whole second copy made of it here. The padded form repeats each row's last texel
+    // and, after the last row, the last row once more.
+    constexpr size_t BandBytes = size_t(1) << 20;
+    const int bandRows = std::clamp(int(BandBytes / (size_t(w + 1) * 4)), 1, hgt);
+    Image rows(w, bandRows);
+    Image out;
+    bool ok = true;
+    for (int y0 = 0; y0 < hgt; y0 += bandRows) {
+        const int n = std::min(bandRows, hgt - y0);
+        if (n != rows.Height())
+            rows = Image(w, n);
+        t.ReadRows(y0, rows);
+        if (!padded) {
+            const SDL_Rect r{0, y0, w, n};
+            ok = SDL_UpdateTexture(tex, &r, rows.Data(), w * 4) == 0 && ok;
+            continue;
+        }
+        const int outRows = n + (y0 + n == hgt ? 1 : 0);
+        if (out.Width() != w + 1 || out.Height() != outRows)
+            out = Image(w + 1, outRows);
+        for (int y = 0; y < outRows; ++y) {
+            const Rgba8* from = rows.Data() + size_t(std::min(y, n - 1)) * size_t(w);
+            Rgba8* to = out.Data() + size_t(y) * size_t(w + 1);
+            std::copy_n(from, w, to);
+            to[w] = from[w - 1];
+        }
+        const SDL_Rect r{0, y0, w + 1, outRows};
+        ok = SDL_UpdateTexture(tex, &r, out.Data(), (w + 1) * 4) == 0 && ok;
+    }
+    return ok;
 }
 
 void SdlRenderer::Clear(const Cobaltine::RgbaColor& c) {
@@ -492,11 +513,13 @@ bool SdlRenderer::DrawToTexture(const DrawList& list, Texture& target,
             ok = false;
         } else {
             target.SetPixelsFromBackend(std::move(result));
-            // The SDL texture is where these pixels came from: nothing to upload.
-            if (auto* h = dynamic_cast<SdlTextureHandle*>(target.Handle()))
-                h->uploadedVersion = target.ContentVersion();
         }
+    } else {
+        target.MarkDrawnByBackend();
     }
+    // The SDL texture is where the new content is: nothing to upload.
+    if (auto* h = dynamic_cast<SdlTextureHandle*>(target.Handle()))
+        h->uploadedVersion = target.ContentVersion();
     SDL_SetRenderTarget(renderer, previous);
     return ok;
 }
@@ -577,12 +600,14 @@ void SdlRenderer::Present() {
 }
 
 void SdlRenderer::OnTargetsReset() {
+    ++contentLosses;
     for (SdlTextureHandle* h : handles)
         if (h->target)
             h->uploadedVersion = 0;
 }
 
 void SdlRenderer::OnDeviceReset() {
+    ++contentLosses;
     // Orphaning frees the SDL textures and empties the handles; Prepare sees a handle that no
     // longer belongs to this renderer and creates and uploads a new one.
     auto live = handles;

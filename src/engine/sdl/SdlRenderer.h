@@ -1,7 +1,7 @@
 #pragma once
 // The Renderer over SDL's 2D renderer: DrawLists go to SDL_RenderGeometryRaw batch by batch,
 // textures are uploaded on first use and again whenever their content version changes, render
-// targets are SDL target textures read back into their CPU pixels after each pass.
+// targets are SDL target textures read back into their CPU pixels after each pass that asks for it.
 //
 // Coordinates: DrawLists and pixel rects are y-up (engine screen space); SDL is y-down. The flip of
 // positions, texture coordinates and clip rects happens here and nowhere else.
@@ -42,14 +42,15 @@ public:
     Texture* ActiveRenderTarget() const override;
     bool SetActiveRenderTarget(Texture* target) override;
     bool ReadPixels(const PixelRect& rect, Image& out) override;
+    uint64_t ContentLosses() const override { return contentLosses; }
 
     // Shows the frame drawn so far (a no-op for a software renderer over a plain surface).
     void Present();
     // SDL_RENDER_TARGETS_RESET: render targets lost their contents; each uploads its kept pixels
-    // (the result of its last pass) again before it is next used.
+    // (the result of its last pass read back, or its clear colour) again before it is next used.
     void OnTargetsReset();
     // SDL_RENDER_DEVICE_RESET: every backend texture is gone; each is created again from its kept
-    // pixels before it is next used.
+    // (or generated) pixels before it is next used.
     void OnDeviceReset();
     // Whether t has a backend copy on this renderer.
     bool HasBackendCopy(const Texture& t) const;
@@ -67,6 +68,8 @@ private:
     friend class SdlTextureHandle;
     // The SDL texture for t, created or re-uploaded as needed; null on failure.
     SDL_Texture* Prepare(Texture& t);
+    // Copies t's texels into tex (one texel wider and taller when padded); false when SDL refused.
+    bool Upload(const Texture& t, SDL_Texture* tex, bool padded);
     bool Submit(const DrawList& list, int targetHeight);
     // Draws count indices of idx over the converted vertices out, rectangles the cheap way.
     bool SubmitGeometry(const SDL_Vertex* out, int vertexCount, const uint32_t* idx, int count,
@@ -95,6 +98,7 @@ private:
     std::vector<SDL_Vertex> triangles;   // unindexed textured triangles (software renderer)
     std::vector<uint32_t> spacedIndices; // untextured indices with empty spacers (software)
     size_t lastBatches = 0, lastTriangles = 0;
+    uint64_t contentLosses = 0;
 };
 
 } // namespace Engine

@@ -214,3 +214,28 @@ TEST(Font, GlyphsKeepTheirAtlasTexelsWhenTheAtlasGrows) {
     EXPECT_EQ(font->Atlas().GetPixel(r.x, r.y).a, 255);
     EXPECT_EQ(font->Atlas().GetPixel(r.x - 1, r.y).a, 0); // the padding stays clear
 }
+
+// The atlas is made from the glyph bitmaps (no CPU copy of the mostly empty texture is kept): a
+// glyph placed after a read shows in the next read, at its rect and nowhere beside it.
+TEST(Font, TheAtlasIsMadeFromItsGlyphsAndShowsOnePlacedAfterARead) {
+    TestSupport::FakeFontEnvironment fonts;
+    Font* font = Font::Get("fonts/Fake.ttf", 12);
+    ASSERT_NE(font, nullptr);
+    const Engine::TexelRect a = font->GetGlyph(U'A')->atlasRect;
+    Engine::Texture& atlas = font->Atlas();
+    EXPECT_TRUE(atlas.IsGenerated());
+    EXPECT_FALSE(atlas.HoldsPixels());
+    EXPECT_EQ(atlas.GetPixel(a.x, a.y).a, 255);
+    const Engine::TexelRect b = font->GetGlyph(U'B')->atlasRect;
+    ASSERT_NE(b, a);
+    const struct {
+        int x, y;
+        uint8_t alpha;
+    } probes[] = {{b.x, b.y, 255},
+                  {b.x + b.width - 1, b.y + b.height - 1, 255},
+                  {b.x + b.width, b.y, 0},
+                  {b.x, b.y + b.height, 0},
+                  {a.x + a.width - 1, a.y + a.height - 1, 255}};
+    for (const auto& p : probes)
+        EXPECT_EQ(atlas.GetPixel(p.x, p.y).a, p.alpha) << p.x << "," << p.y;
+}
