@@ -259,65 +259,38 @@ struct AlignedPair {
 
 // What a tap's walk reads, byte for byte, as GameManager::GetRegionAt walks: the grid's fields and
 // the two offsets of the pixel's cell; for every candidate it visits (in region order, up to the
-// first that holds the pixel) its list entry and its bounds; for each candidate whose bounds hold
-// the pixel the begin and end of its point and triangle lists, the triangle entries the list test
-// reads (whole steps of Cobaltine::Math::TrianglesPerStep, up to the step that holds the pixel) and every
-// distinct point they name; and the colour of the region found.
+// first that holds the pixel) its list entry and packed record (RegionIndex::CandidateBytes); for
+// each candidate whose bounds hold the pixel its packed triangle groups up to the one that holds
+// the pixel; and the colour of the region found.
 struct WalkBytes {
     size_t bytes = 0;
     size_t candidates = 0, trianglesRead = 0;
 };
 
-size_t TrianglesReadBy(const Region& r, Vec2 p, size_t& points) {
-    const size_t count = r.triangles.size() / 3, step = Cobaltine::Math::TrianglesPerStep;
-    std::vector<bool> seen(r.points.size(), false);
-    auto read = [&](size_t t) {
-        bool hit = false;
-        int32_t e[3];
-        for (int k = 0; k < 3; ++k) {
-            e[k] = r.triangles[3 * t + size_t(k)];
-            if (e[k] >= 0 && size_t(e[k]) < r.points.size() && !seen[size_t(e[k])]) {
-                seen[size_t(e[k])] = true;
-                ++points;
-            }
-        }
-        auto ok = [&](int32_t i) { return i >= 0 && size_t(i) < r.points.size(); };
-        if (ok(e[0]) && ok(e[1]) && ok(e[2]))
-            hit = Cobaltine::Math::TriangleContainsPoint(p, r.points[size_t(e[0])], r.points[size_t(e[1])],
-                                                         r.points[size_t(e[2])]);
-        return hit;
-    };
-    size_t t = 0;
-    for (; t + step <= count; t += step) {
-        bool hit = false;
-        for (size_t k = 0; k < step; ++k)
-            hit |= read(t + k);
-        if (hit)
-            return t + step;
-    }
-    for (; t < count; ++t)
-        if (read(t))
-            return t + 1;
-    return count;
-}
-
 WalkBytes WalkReadBytes(const RegionIndex& index, const std::vector<Region>& regions, int x, int y) {
+    using Cobaltine::Math;
     WalkBytes w;
-    w.bytes = 4 * sizeof(int64_t) + 2 * sizeof(int) + 2 * sizeof(uint32_t) + 2 * sizeof(void*);
+    // The grid's origin, spans and cell sizes, their reciprocals, its column count, the cell's two
+    // offsets, the always-list's ends and the entry, record and group arrays' starts.
+    w.bytes = 6 * sizeof(int64_t) + 2 * sizeof(double) + sizeof(int) + 2 * sizeof(uint32_t) +
+              2 * sizeof(void*) + 3 * sizeof(void*);
     const int found = index.FindFirst(x, y, [&](int i) {
         const Region& r = regions[size_t(i)];
         ++w.candidates;
-        w.bytes += sizeof(uint32_t) + sizeof(RegionBounds);
+        w.bytes += RegionIndex::CandidateBytes;
         const RegionBounds& b = r.bounds;
-        if (!Cobaltine::Math::RectangleContainsPoint({float(x), float(y)}, float(b.minX), float(b.minY),
-                                                     float(b.maxX), float(b.maxY)))
+        if (!Math::RectangleContainsPoint({float(x), float(y)}, float(b.minX), float(b.minY), float(b.maxX),
+                                          float(b.maxY)))
             return false;
-        w.bytes += 4 * sizeof(void*);
-        size_t points = 0;
-        const size_t triangles =
-            TrianglesReadBy(r, {float(x) - float(b.minX), float(y) - float(b.minY)}, points);
-        w.trianglesRead += triangles;
-        w.bytes += triangles * 3 * sizeof(int32_t) + points * sizeof(Vec2);
+        std::vector<Math::TriangleGroup> groups;
+        Math::PackTriangles(r.points, r.triangles, groups);
+        const Vec2 p(float(x) - float(b.minX), float(y) - float(b.minY));
+        for (const Math::TriangleGroup& g : groups) {
+            w.bytes += sizeof(g);
+            w.trianglesRead += Math::TriangleGroup::Lanes;
+            if (Math::AnyPackedTriangleContainsPoint(p, {&g, 1}))
+                break;
+        }
         return GameManager::IsPixelInRegion(r, x, y);
     });
     if (found >= 0)
@@ -379,6 +352,7 @@ void BM_CopyIndexedWalkBytes(benchmark::State& state) {
     state.counters["bytes"] = double(w.bytes);
     state.counters["candidates"] = double(w.candidates);
     state.counters["triangles_read"] = double(w.trianglesRead);
+    state.counters["index_bytes"] = double(index.MemoryBytes());
 }
 BENCHMARK(BM_CopyIndexedWalkBytes)->Unit(benchmark::kNanosecond);
 

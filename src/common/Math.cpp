@@ -1,10 +1,15 @@
 #include "common/Math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TW_AVX_PATH 1
 #endif
 
 // The triangle test is defined on 32-bit products rounded one by one. A fused multiply-add would
@@ -80,17 +85,9 @@ inline __m128 LoadPair(const Vec2* v, uint32_t i, uint32_t j) {
 
 // The same test on four triangles at once, one per lane: lane-wise IEEE single operations are the
 // scalar ones, and MINPS/MAXPS pick operands exactly as std::min/std::max of an initializer list
-// do (the running value is the second operand), NaN included. Every entry must name a point.
-inline bool AnyOfFourContains(__m128 px, __m128 py, const Vec2* v, const uint32_t* e) {
-    const __m128 a01 = LoadPair(v, e[0], e[3]), a23 = LoadPair(v, e[6], e[9]);
-    const __m128 b01 = LoadPair(v, e[1], e[4]), b23 = LoadPair(v, e[7], e[10]);
-    const __m128 c01 = LoadPair(v, e[2], e[5]), c23 = LoadPair(v, e[8], e[11]);
-    const __m128 ax = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 ay = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m128 bx = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 by = _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m128 cx = _mm_shuffle_ps(c01, c23, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 cy = _mm_shuffle_ps(c01, c23, _MM_SHUFFLE(3, 1, 3, 1));
+// do (the running value is the second operand), NaN included.
+inline bool AnyOfFourContains(__m128 px, __m128 py, __m128 ax, __m128 ay, __m128 bx, __m128 by, __m128 cx,
+                              __m128 cy) {
     const __m128 minX = _mm_min_ps(cx, _mm_min_ps(bx, ax)), maxX = _mm_max_ps(cx, _mm_max_ps(bx, ax));
     const __m128 minY = _mm_min_ps(cy, _mm_min_ps(by, ay)), maxY = _mm_max_ps(cy, _mm_max_ps(by, ay));
     const __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(px, minX), _mm_cmplt_ps(py, minY)),
@@ -110,6 +107,18 @@ inline bool AnyOfFourContains(__m128 px, __m128 py, const Vec2* v, const uint32_
         _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(d1, zero), _mm_cmpgt_ps(d2, zero)), _mm_cmpgt_ps(d3, zero));
     const __m128 rejected = _mm_or_ps(_mm_or_ps(outside, onLine), _mm_and_ps(hasNeg, hasPos));
     return _mm_movemask_ps(rejected) != 0xF;
+}
+
+// Four listed triangles (twelve entries, every one naming a point) gathered into lanes.
+inline bool AnyOfFourListedContains(__m128 px, __m128 py, const Vec2* v, const uint32_t* e) {
+    const __m128 a01 = LoadPair(v, e[0], e[3]), a23 = LoadPair(v, e[6], e[9]);
+    const __m128 b01 = LoadPair(v, e[1], e[4]), b23 = LoadPair(v, e[7], e[10]);
+    const __m128 c01 = LoadPair(v, e[2], e[5]), c23 = LoadPair(v, e[8], e[11]);
+    return AnyOfFourContains(
+        px, py, _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)),
+        _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1)), _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)),
+        _mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)), _mm_shuffle_ps(c01, c23, _MM_SHUFFLE(2, 0, 2, 0)),
+        _mm_shuffle_ps(c01, c23, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 #endif
 } // namespace
@@ -138,13 +147,130 @@ bool Math::AnyTriangleContainsPoint(Vec2 p, std::span<const Vec2> points,
                     return true;
             continue;
         }
-        if (AnyOfFourContains(px, py, v, e))
+        if (AnyOfFourListedContains(px, py, v, e))
             return true;
     }
 #endif
     for (; k < count; k += 3)
         if (ListedTriangleContains(p, v, n, t + k))
             return true;
+    return false;
+}
+
+#if defined(TW_AVX_PATH)
+namespace {
+// The packed test eight lanes at a time, compiled for AVX whatever the rest of the program targets
+// (no FMA: the products stay rounded one by one). VEX comparisons with the signalling predicates
+// are the SSE ones (CMPLTPS is LT_OS, CMPEQPS EQ_OQ); VMINPS/VMAXPS pick operands as MINPS/MAXPS.
+__attribute__((target("avx"))) bool AnyPackedContainsAvx(Vec2 p, const Math::TriangleGroup* g, size_t count) {
+    const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y), zero = _mm256_setzero_ps();
+    for (const Math::TriangleGroup* end = g + count; g != end; ++g) {
+        const __m256 ax = _mm256_load_ps(g->ax), ay = _mm256_load_ps(g->ay);
+        const __m256 bx = _mm256_load_ps(g->bx), by = _mm256_load_ps(g->by);
+        const __m256 cx = _mm256_load_ps(g->cx), cy = _mm256_load_ps(g->cy);
+        const __m256 minX = _mm256_min_ps(cx, _mm256_min_ps(bx, ax));
+        const __m256 maxX = _mm256_max_ps(cx, _mm256_max_ps(bx, ax));
+        const __m256 minY = _mm256_min_ps(cy, _mm256_min_ps(by, ay));
+        const __m256 maxY = _mm256_max_ps(cy, _mm256_max_ps(by, ay));
+        const __m256 outside = _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(px, minX, _CMP_LT_OS), _mm256_cmp_ps(py, minY, _CMP_LT_OS)),
+            _mm256_or_ps(_mm256_cmp_ps(px, maxX, _CMP_GT_OS), _mm256_cmp_ps(py, maxY, _CMP_GT_OS)));
+        const __m256 d1 = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(px, ax), _mm256_sub_ps(cy, ay)),
+                                        _mm256_mul_ps(_mm256_sub_ps(py, ay), _mm256_sub_ps(cx, ax)));
+        const __m256 d2 = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(px, bx), _mm256_sub_ps(ay, by)),
+                                        _mm256_mul_ps(_mm256_sub_ps(ax, bx), _mm256_sub_ps(py, by)));
+        const __m256 d3 = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(px, cx), _mm256_sub_ps(by, cy)),
+                                        _mm256_mul_ps(_mm256_sub_ps(bx, cx), _mm256_sub_ps(py, cy)));
+        const __m256 onLine = _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(d1, zero, _CMP_EQ_OQ), _mm256_cmp_ps(d2, zero, _CMP_EQ_OQ)),
+            _mm256_cmp_ps(d3, zero, _CMP_EQ_OQ));
+        const __m256 hasNeg = _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(d1, zero, _CMP_LT_OS), _mm256_cmp_ps(d2, zero, _CMP_LT_OS)),
+            _mm256_cmp_ps(d3, zero, _CMP_LT_OS));
+        const __m256 hasPos = _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(d1, zero, _CMP_GT_OS), _mm256_cmp_ps(d2, zero, _CMP_GT_OS)),
+            _mm256_cmp_ps(d3, zero, _CMP_GT_OS));
+        const __m256 rejected = _mm256_or_ps(_mm256_or_ps(outside, onLine), _mm256_and_ps(hasNeg, hasPos));
+        if (_mm256_movemask_ps(rejected) != 0xFF)
+            return true;
+    }
+    return false;
+}
+
+// Whether this processor and its system run AVX, decided before main (the detection must be
+// initialised first when called from a static initialiser).
+const bool hasAvx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+} // namespace
+#endif
+
+size_t Math::PackTriangles(std::span<const Vec2> points, std::span<const int32_t> triangles,
+                           std::vector<TriangleGroup>& out) {
+    struct Listed {
+        uint32_t i, j, m;
+        double area;
+    };
+    std::vector<Listed> listed;
+    listed.reserve(triangles.size() / 3);
+    const uint32_t n = uint32_t(points.size());
+    for (size_t k = 0; k + 3 <= triangles.size(); k += 3) {
+        const uint32_t i = uint32_t(triangles[k]), j = uint32_t(triangles[k + 1]),
+                       m = uint32_t(triangles[k + 2]);
+        if ((i >= n) | (j >= n) | (m >= n))
+            continue;
+        const Vec2 a = points[i], b = points[j], c = points[m];
+        const double area =
+            std::abs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x));
+        // NaN areas (non-finite points) go last; the order changes no answer.
+        listed.push_back({i, j, m, area == area ? area : -1.0});
+    }
+    // Largest first (see the header); equal areas keep list order.
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Listed& x, const Listed& y) { return x.area > y.area; });
+    const size_t first = out.size();
+    size_t lane = 0;
+    for (const Listed& t : listed) {
+        if (lane == 0)
+            out.emplace_back();
+        TriangleGroup& g = out.back();
+        g.ax[lane] = points[t.i].x, g.ay[lane] = points[t.i].y;
+        g.bx[lane] = points[t.j].x, g.by[lane] = points[t.j].y;
+        g.cx[lane] = points[t.m].x, g.cy[lane] = points[t.m].y;
+        lane = (lane + 1) % TriangleGroup::Lanes;
+    }
+    if (lane != 0) {
+        TriangleGroup& g = out.back();
+        for (; lane < TriangleGroup::Lanes; ++lane) {
+            g.ax[lane] = g.ax[0], g.ay[lane] = g.ay[0];
+            g.bx[lane] = g.bx[0], g.by[lane] = g.by[0];
+            g.cx[lane] = g.cx[0], g.cy[lane] = g.cy[0];
+        }
+    }
+    return out.size() - first;
+}
+
+bool Math::AnyPackedTriangleContainsPoint(Vec2 p, std::span<const TriangleGroup> groups, bool wideLanes) {
+#if defined(TW_AVX_PATH)
+    if (hasAvx && wideLanes)
+        return AnyPackedContainsAvx(p, groups.data(), groups.size());
+#endif
+    (void)wideLanes;
+#if defined(__SSE2__)
+    const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y);
+    for (const TriangleGroup& g : groups)
+        for (size_t half = 0; half < TriangleGroup::Lanes; half += 4)
+            if (AnyOfFourContains(px, py, _mm_load_ps(g.ax + half), _mm_load_ps(g.ay + half),
+                                  _mm_load_ps(g.bx + half), _mm_load_ps(g.by + half),
+                                  _mm_load_ps(g.cx + half), _mm_load_ps(g.cy + half)))
+                return true;
+#else
+    for (const TriangleGroup& g : groups)
+        for (size_t k = 0; k < TriangleGroup::Lanes; ++k)
+            if (ContainsBranchless(p, {g.ax[k], g.ay[k]}, {g.bx[k], g.by[k]}, {g.cx[k], g.cy[k]}))
+                return true;
+#endif
     return false;
 }
 

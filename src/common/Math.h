@@ -5,17 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace Cobaltine {
 
 struct Math {
-    // How many triangles AnyTriangleContainsPoint reads and tests in one step (benchmarks count the
-    // bytes it reads).
-#if defined(__SSE2__)
-    static constexpr size_t TrianglesPerStep = 4;
-#else
-    static constexpr size_t TrianglesPerStep = 1;
-#endif
     // Inclusive on all four bounds. Inline: it guards every candidate of a tap's region walk.
     static bool RectangleContainsPoint(Vec2 point, float rectMinX, float rectMinY, float rectMaxX,
                                        float rectMaxY) {
@@ -29,6 +23,26 @@ struct Math {
     // triangles at a time where the processor has 128-bit float lanes.
     static bool AnyTriangleContainsPoint(Vec2 point, std::span<const Vec2> points,
                                          std::span<const int32_t> triangles);
+
+    // Eight triangles laid out for testing together: the x and y of their first, second and third
+    // points, one triangle per lane, in the coordinates of the list they came from.
+    struct TriangleGroup {
+        static constexpr size_t Lanes = 8;
+        alignas(32) float ax[Lanes], ay[Lanes], bx[Lanes], by[Lanes], cx[Lanes], cy[Lanes];
+    };
+    // Appends the triangles of a list whose entries all name a point, eight to a group, the largest
+    // first (a tap lands in a triangle with a chance that grows with its area, so the group that
+    // holds it tends to come early; the order changes no answer). A partial last group is filled
+    // with copies of its first triangle (a copy changes no answer either). Returns the number of
+    // groups appended.
+    static size_t PackTriangles(std::span<const Vec2> points, std::span<const int32_t> triangles,
+                                std::vector<TriangleGroup>& out);
+    // AnyTriangleContainsPoint over packed triangles: the same answer as over the list they were
+    // packed from, with no entries to follow or check; a group at a time where the processor has
+    // 256-bit float lanes (found when the program starts), half a group at a time with 128-bit ones.
+    // wideLanes false takes the narrower way even where the wide one exists (tests compare them).
+    static bool AnyPackedTriangleContainsPoint(Vec2 point, std::span<const TriangleGroup> groups,
+                                               bool wideLanes = true);
 };
 
 } // namespace Cobaltine

@@ -185,8 +185,8 @@ const Region* GameManager::GetRegionAt(int x, int y) const {
         indexedFile = file;
         indexedRegions = regions.data();
     }
-    const int found =
-        regionIndex.FindFirst(x, y, [&](int i) { return IsPixelInRegion(regions[size_t(i)], x, y); });
+    // The index's packed copy answers as IsPixelInRegion does on the region itself.
+    const int found = regionIndex.FindRegion(x, y);
     return found >= 0 ? &regions[size_t(found)] : nullptr;
 }
 

@@ -87,7 +87,8 @@ public:
     static bool IsPixelInRegion(const Region& region, int pixelX, int pixelY);
     // The first region in list order of the active level that holds the pixel (IsPixelInRegion);
     // none when no region does or no level file is attached. Looks only at the regions a grid of
-    // region bounds (RegionIndex, built on the first lookup of a file) lists for the pixel.
+    // region bounds (RegionIndex, built on the first lookup of a file) lists for the pixel, from the
+    // index's packed copy of their bounds and triangles.
     const Region* GetRegionAt(int x, int y) const;
 
     // --- level selection and start ---

@@ -18,14 +18,28 @@ bool Exact(const RegionBounds& b) {
 void RegionIndex::Clear() {
     regionCount = 0;
     columns = rows = 0;
+    spanX = spanY = 0;
     cellStart.clear();
     entries.clear();
     always.clear();
+    packed.clear();
+    groups.clear();
 }
 
 void RegionIndex::Build(std::span<const Region> regions) {
     Clear();
     regionCount = regions.size();
+    packed.reserve(regions.size());
+    size_t groupCount = 0;
+    for (const Region& r : regions)
+        groupCount += (r.triangles.size() / 3 + Math::TriangleGroup::Lanes - 1) / Math::TriangleGroup::Lanes;
+    groups.reserve(groupCount);
+    for (const Region& r : regions) {
+        const RegionBounds& b = r.bounds;
+        const uint32_t first = uint32_t(groups.size());
+        const uint32_t count = uint32_t(Math::PackTriangles(r.points, r.triangles, groups));
+        packed.push_back({float(b.minX), float(b.minY), float(b.maxX), float(b.maxY), first, count});
+    }
     // The grid spans the union of the bounds it indexes; empty bounds hold no pixel at all.
     int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
     size_t gridded = 0;
@@ -52,6 +66,11 @@ void RegionIndex::Build(std::span<const Region> regions) {
     rows = int(std::min<int64_t>((h + cellH - 1) / cellH, 4096));
     cellW = (w + columns - 1) / columns;
     cellH = (h + rows - 1) / rows;
+    // At most 2^25 pixels each way (exact bounds only), so lookups divide in doubles exactly enough.
+    spanX = cellW * columns;
+    spanY = cellH * rows;
+    inverseW = 1.0 / double(cellW);
+    inverseH = 1.0 / double(cellH);
     originX = x0;
     originY = y0;
     const size_t cells = size_t(columns) * size_t(rows);
@@ -91,6 +110,12 @@ void RegionIndex::Build(std::span<const Region> regions) {
             for (int c = s.c0; c <= s.c1; ++c)
                 entries[fill[size_t(r) * size_t(columns) + size_t(c)]++] = uint32_t(i);
     }
+}
+
+size_t RegionIndex::MemoryBytes() const {
+    return cellStart.capacity() * sizeof(uint32_t) + entries.capacity() * sizeof(uint32_t) +
+           always.capacity() * sizeof(uint32_t) + packed.capacity() * sizeof(Packed) +
+           groups.capacity() * sizeof(Math::TriangleGroup);
 }
 
 size_t RegionIndex::CandidateCount(int x, int y) const {

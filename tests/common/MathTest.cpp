@@ -156,10 +156,10 @@ bool EachTriangleInTurn(Vec2 p, const std::vector<Vec2>& points, const std::vect
 }
 } // namespace
 
-// Long lists are tested several triangles at once: every length (whole groups and every remainder),
-// a hit in any position, bad entries anywhere, slivers, huge and non-finite coordinates, and points
-// on vertices, on edges, on the shared diagonals of fans and within rounding of an edge must give
-// the answer of the triangles one by one.
+// Long lists are tested several triangles at once, as they are and packed into groups: every length (whole
+// groups and every remainder), a hit in any position, bad entries anywhere, slivers, huge and non-finite
+// coordinates, and points on vertices, on edges, on the shared diagonals of fans and within rounding of an
+// edge must give the answer of the triangles one by one.
 TEST(Math, LongTriangleListsAnswerAsEachTriangleInTurn) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> unit(0, 1);
@@ -213,11 +213,18 @@ TEST(Math, LongTriangleListsAnswerAsEachTriangleInTurn) {
             probes.push_back({std::nextafter(m.x, 1e30f), m.y});
             probes.push_back({std::nextafter(m.x, -1e30f), m.y});
         }
+        std::vector<Math::TriangleGroup> packed;
+        const size_t groups = Math::PackTriangles(points, triangles, packed);
+        ASSERT_EQ(groups, packed.size());
         for (const Vec2 p : probes) {
             const bool expected = EachTriangleInTurn(p, points, triangles);
             ASSERT_EQ(Math::AnyTriangleContainsPoint(p, points, triangles), expected)
                 << "round " << round << ", " << triangles.size() / 3 << " triangles, point (" << p.x << ", "
                 << p.y << ")";
+            ASSERT_EQ(Math::AnyPackedTriangleContainsPoint(p, packed), expected)
+                << "packed, round " << round << ", point (" << p.x << ", " << p.y << ")";
+            ASSERT_EQ(Math::AnyPackedTriangleContainsPoint(p, packed, false), expected)
+                << "packed, narrow lanes, round " << round << ", point (" << p.x << ", " << p.y << ")";
             (expected ? hits : misses) += 1;
             if (expected) {
                 std::vector<int32_t> firstGroup(triangles.begin(),
@@ -249,4 +256,27 @@ TEST(Math, TheSharedDiagonalOfASquareHoldsNothingAtAnyPlaceInAList) {
         EXPECT_TRUE(Math::AnyTriangleContainsPoint({1, 3}, points, triangles)) << before;
         EXPECT_FALSE(Math::AnyTriangleContainsPoint({4, 2}, points, triangles)) << "on the right edge";
     }
+}
+
+// Packing keeps every triangle whose entries name points, drops the others, fills the last group
+// with copies, and puts the largest triangles first.
+TEST(Math, PackingKeepsTheNamedTrianglesLargestFirst) {
+    const std::vector<Vec2> points{{0, 0}, {1, 0}, {0, 1}, {10, 0}, {0, 10}, {30, 0}, {0, 30}};
+    // Areas 0.5, 50, a bad entry, 450 and 0.5 again (later in the list).
+    const std::vector<int32_t> triangles{0, 1, 2, 0, 3, 4, 0, 9, 4, 0, 5, 6, 1, 0, 2};
+    std::vector<Math::TriangleGroup> packed(1); // appended after what is there
+    ASSERT_EQ(Math::PackTriangles(points, triangles, packed), 1u);
+    ASSERT_EQ(packed.size(), 2u);
+    const Math::TriangleGroup& g = packed[1];
+    const float bx[] = {30, 10, 1, 0}, cy[] = {30, 10, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(g.bx[k], bx[k]) << "lane " << k;
+        EXPECT_EQ(g.cy[k], cy[k]) << "lane " << k;
+    }
+    for (size_t k = 4; k < Math::TriangleGroup::Lanes; ++k)
+        EXPECT_EQ(g.bx[k], 30) << "lane " << k << " repeats the group's first triangle";
+    EXPECT_TRUE(Math::AnyPackedTriangleContainsPoint({20, 5}, {packed.data() + 1, 1}));
+    EXPECT_FALSE(Math::AnyPackedTriangleContainsPoint({20, 15}, {packed.data() + 1, 1}))
+        << "on the hypotenuse";
+    EXPECT_FALSE(Math::AnyPackedTriangleContainsPoint({20, 5}, {})) << "no groups";
 }

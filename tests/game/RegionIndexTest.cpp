@@ -81,6 +81,8 @@ TEST(RegionIndex, FindsTheRegionThePlainWalkFindsAtRandomPixels) {
             const int expected = PlainWalk(regions, x, y);
             ASSERT_EQ(Indexed(index, regions, x, y), expected)
                 << c.regions << " regions, pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(index.FindRegion(x, y), expected)
+                << "packed, " << c.regions << " regions, pixel (" << x << ", " << y << ")";
             hits += expected >= 0;
         }
         // Pixels exactly on bound edges and corners, where inclusive bounds matter.
@@ -90,9 +92,12 @@ TEST(RegionIndex, FindsTheRegionThePlainWalkFindsAtRandomPixels) {
                                 {b.maxX, b.maxY},
                                 {b.minX + 1, b.maxY - 1},
                                 {b.maxX + 1, b.minY},
-                                {b.minX - 1, b.maxY}})
+                                {b.minX - 1, b.maxY}}) {
                 ASSERT_EQ(Indexed(index, regions, x, y), PlainWalk(regions, x, y))
                     << "edge pixel (" << x << ", " << y << ") of region " << r.id;
+                ASSERT_EQ(index.FindRegion(x, y), PlainWalk(regions, x, y))
+                    << "packed, edge pixel (" << x << ", " << y << ") of region " << r.id;
+            }
         }
         if (c.regions > 1) {
             EXPECT_GT(hits, 0) << "the random pixels must also land in regions";
