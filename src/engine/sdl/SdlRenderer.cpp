@@ -441,6 +441,99 @@ bool SdlRenderer::SubmitGeometry(const SDL_Vertex* out, int vertexCount, const u
     return ok;
 }
 
+namespace {
+// SDL's software triangle mapper (SDL 2.26) overflows its integer texel interpolation on large
+// textured triangles: once a triangle's size times the texels it spans passes a bound, the texel
+// it computes for a pixel lands far outside the texture and it reads past the texture's pixels (a
+// SEGV: a picture zoomed in, its selection pattern drawn over a region that fills the view; a
+// region triangle across a 1080-pixel-wide view is enough). So textured triangles are cut to the
+// viewport grown by SafeMargin (coordinates stay small however far the picture is zoomed) and then
+// split at their edges' midpoints until no side of their bounds exceeds MaxTexturedSide pixels. The
+// mapping is affine, so the pieces map every pixel as the whole did; the pieces share their edges
+// exactly, and SDL's fill rule covers each pixel of a shared edge once.
+constexpr float SafeMargin = 32;
+constexpr float MaxTexturedSide = SdlRenderer::MaxTexturedSide;
+constexpr int MaxSplitDepth = 6;
+
+SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    auto mixByte = [&](uint8_t p, uint8_t q) { return uint8_t(std::lround(mix(float(p), float(q)))); };
+    SDL_Vertex v;
+    v.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+    v.color = {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
+               mixByte(a.color.a, b.color.a)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+    return v;
+}
+
+// Appends tri to out, split at its edges' midpoints (four pieces a step) while its bounds are larger
+// than MaxTexturedSide on a side.
+void AppendSplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth,
+                         std::vector<SDL_Vertex>& out) {
+    const float w = std::max({a.position.x, b.position.x, c.position.x}) -
+                    std::min({a.position.x, b.position.x, c.position.x});
+    const float h = std::max({a.position.y, b.position.y, c.position.y}) -
+                    std::min({a.position.y, b.position.y, c.position.y});
+    if (depth >= MaxSplitDepth || (w <= MaxTexturedSide && h <= MaxTexturedSide)) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = Between(a, b, 0.5f), bc = Between(b, c, 0.5f), ca = Between(c, a, 0.5f);
+    AppendSplitTriangle(a, ab, ca, depth + 1, out);
+    AppendSplitTriangle(ab, b, bc, depth + 1, out);
+    AppendSplitTriangle(ca, bc, c, depth + 1, out);
+    AppendSplitTriangle(ab, bc, ca, depth + 1, out);
+}
+} // namespace
+
+void SdlRenderer::AppendClippedTriangle(const SDL_Vertex* tri, const SDL_FRect& box,
+                                        std::vector<SDL_Vertex>& out) {
+    const float x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+    bool inside = true;
+    for (int k = 0; k < 3; ++k)
+        inside = inside && tri[k].position.x >= x0 && tri[k].position.x <= x1 && tri[k].position.y >= y0 &&
+                 tri[k].position.y <= y1;
+    if (inside) {
+        AppendSplitTriangle(tri[0], tri[1], tri[2], 0, out);
+        return;
+    }
+    // Sutherland-Hodgman against the four sides; a triangle gives at most seven corners.
+    SDL_Vertex bufferA[9], bufferB[9];
+    SDL_Vertex* polygon = bufferA;
+    SDL_Vertex* next = bufferB;
+    int n = 3;
+    std::copy(tri, tri + 3, polygon);
+    for (int side = 0; side < 4 && n > 0; ++side) {
+        // Signed distance inside the side (>= 0 keeps the corner).
+        auto distance = [&](const SDL_Vertex& v) {
+            switch (side) {
+            case 0:
+                return v.position.x - x0;
+            case 1:
+                return x1 - v.position.x;
+            case 2:
+                return v.position.y - y0;
+            default:
+                return y1 - v.position.y;
+            }
+        };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_Vertex& a = polygon[i];
+            const SDL_Vertex& b = polygon[(i + 1) % n];
+            const float da = distance(a), db = distance(b);
+            if (da >= 0)
+                next[m++] = a;
+            if ((da >= 0) != (db >= 0))
+                next[m++] = Between(a, b, da / (da - db));
+        }
+        std::swap(polygon, next);
+        n = m;
+    }
+    for (int i = 1; i + 1 < n; ++i)
+        AppendSplitTriangle(polygon[0], polygon[i], polygon[i + 1], 0, out);
+}
+
 bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, const uint32_t* idx, int count,
                                          const Texture& texture, SDL_Texture* tex, float targetHeight) {
     // SDL's software mapper treats a triangle's largest texel coordinate as the last texel it
@@ -451,8 +544,14 @@ bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, c
     const float w = float(texture.Width()), th = float(texture.Height());
     const float pw = w + 1, ph = th + 1; // the padded SDL texture
     constexpr float Nudge = 1e-3f;       // keeps whole texel positions from truncating down
-    triangles.resize(size_t(count));
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &view);
+    const SDL_FRect safe{float(view.x) - SafeMargin, float(view.y) - SafeMargin,
+                         float(view.w) + 2 * SafeMargin, float(view.h) + 2 * SafeMargin};
+    triangles.clear();
+    triangles.reserve(size_t(count));
     for (int t = 0; t + 2 < count; t += 3) {
+        SDL_Vertex tri[3];
         float tx[3], ty[3];
         for (int k = 0; k < 3; ++k) {
             const DrawVertex& v = verts[idx[t + k]];
@@ -463,15 +562,18 @@ bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, c
         const float minY = std::min({ty[0], ty[1], ty[2]}), maxY = std::max({ty[0], ty[1], ty[2]});
         for (int k = 0; k < 3; ++k) {
             const DrawVertex& v = verts[idx[t + k]];
-            SDL_Vertex& o = triangles[size_t(t + k)];
+            SDL_Vertex& o = tri[k];
             const float ax = tx[k] + (maxX > minX && tx[k] == maxX ? 1.0f : 0.0f);
             const float ay = ty[k] + (maxY > minY && ty[k] == maxY ? 1.0f : 0.0f);
             o.position = {v.position.x, targetHeight - v.position.y};
             o.color = {v.color.r, v.color.g, v.color.b, v.color.a};
             o.tex_coord = {std::min(1.0f, (ax + Nudge) / pw), std::min(1.0f, (ay + Nudge) / ph)};
         }
+        AppendClippedTriangle(tri, safe, triangles);
     }
-    if (SDL_RenderGeometry(renderer, tex, triangles.data(), count, nullptr, 0) != 0) {
+    if (triangles.empty())
+        return true; // nothing of the batch reaches the view
+    if (SDL_RenderGeometry(renderer, tex, triangles.data(), int(triangles.size()), nullptr, 0) != 0) {
         Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
         return false;
     }

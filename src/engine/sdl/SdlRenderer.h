@@ -19,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace Engine {
 
@@ -63,6 +64,13 @@ public:
     // Batches and triangles submitted by the last draw (diagnostics and benchmarks).
     size_t LastBatchCount() const { return lastBatches; }
     size_t LastTriangleCount() const { return lastTriangles; }
+    // Appends tri (SDL space) to out, cut to box when a corner lies outside it (a fan of the cut
+    // polygon, colours and texture coordinates interpolated along the edges; nothing when it misses
+    // the box), each piece split at its edges' midpoints while a side of its bounds is longer than
+    // MaxTexturedSide pixels. The software path bounds textured triangles with it (see the definition).
+    static constexpr float MaxTexturedSide = 256;
+    static void AppendClippedTriangle(const SDL_Vertex* tri, const SDL_FRect& box,
+                                      std::vector<SDL_Vertex>& out);
 
 private:
     friend class SdlTextureHandle;
@@ -80,6 +88,7 @@ private:
     const uint32_t* SpacedForSoftware(const SDL_Vertex* out, const uint32_t* idx, int& count);
     bool SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, const uint32_t* indices, int count,
                                 const Texture& texture, SDL_Texture* tex, float targetHeight);
+
     void Clear(const Cobaltine::RgbaColor& c);
     // Reads rect (y-up) of whatever SDL draws into now, which is surfaceWidth x surfaceHeight.
     bool ReadCurrent(const PixelRect& rect, int surfaceWidth, int surfaceHeight, Image& out);
