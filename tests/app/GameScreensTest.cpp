@@ -331,10 +331,12 @@ TEST_F(GameScreensTest, AColouredRegionShowsInItsThumbnailAfterReturningToTheLib
     const int built = grid.Thumbnails().BuildCount();
 
     Game().StartLevel(t0);
-    Settle(4);
+    Settle(40); // the library has faded out behind the game screen
     Game().SetActiveLevelData(&t0);
     bool done, hint, coins;
     ASSERT_TRUE(Game().TryColorRegion(target.x, target.y, colour, done, hint, coins));
+    Settle(4);
+    EXPECT_EQ(grid.Thumbnails().BuildCount(), built) << "a tile nobody sees waits to be seen";
     ScreenManager::Instance()->Back();
     Settle(30);
 

@@ -5,6 +5,7 @@
 #include "engine/gfx/UIImage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "game/GameManager.h"
@@ -161,9 +162,13 @@ void LevelListItem::SetImages(LevelData& levelData) {
     Fit fit;
     if (!thumbnails || !FitFor(levelData, fit))
         return;
-    if (!thumbnails->IsCurrent(levelData, fit.width, fit.height) && !thumbnails->CanRenderNow()) {
-        // The frame's renders are spent: a later frame renders this one (OnUpdate). Meanwhile the
-        // tile keeps the image it has (stretched to the new size) or shows the loading mark.
+    // A tile nobody can see (its screen faded out, as the library is while a picture is played and
+    // every tap changes the level's state) renders when it shows again, not at each change.
+    const bool unseen = Engine::CanvasGroup::InheritedAlpha(Object()) <= 0;
+    if (!thumbnails->IsCurrent(levelData, fit.width, fit.height) && (unseen || !thumbnails->CanRenderNow())) {
+        // The frame's renders are spent, or the tile is unseen: a later frame renders this one
+        // (OnUpdate). Meanwhile the tile keeps the image it has (stretched to the new size) or shows
+        // the loading mark.
         waitingForRender = true;
         loadingIndicator->SetActive(!thumbnail);
         return;
