@@ -19,19 +19,6 @@ ImportOutcome Refuse(const std::string& why) {
     return out;
 }
 
-PrepareOutcome Refused(const std::string& why) {
-    PrepareOutcome out;
-    out.error = why;
-    return out;
-}
-
-PrepareOutcome Stop() {
-    PrepareOutcome out;
-    out.stopped = true;
-    out.error = "the import was cancelled";
-    return out;
-}
-
 } // namespace
 
 ImportOutcome PictureImporter::ImportFile(const std::string& path, ImportedLevels& store,
@@ -54,24 +41,25 @@ PrepareOutcome PictureImporter::Prepare(const std::string& path, const ImportSet
                                         const Authoring::CompileProgress& progress) {
     Authoring::ProgressSpan reading(&progress, 0, ReadShare);
     if (!reading(0))
-        return Stop();
+        return PrepareOutcome::Stopped();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
-        return Refused("there is no file " + path);
+        return PrepareOutcome::Refused("there is no file " + path);
     const auto size = fs::file_size(path, ec);
     if (ec)
-        return Refused("cannot read " + path + ": " + ec.message());
+        return PrepareOutcome::Refused("cannot read " + path + ": " + ec.message());
     if (size == 0)
-        return Refused("the file is empty");
+        return PrepareOutcome::Refused("the file is empty");
     if (size > MaxFileBytes)
-        return Refused("the file is " + std::to_string(size >> 20) + " MB; pictures of at most " +
-                       std::to_string(MaxFileBytes >> 20) + " MB are accepted");
+        return PrepareOutcome::Refused("the file is " + std::to_string(size >> 20) +
+                                       " MB; pictures of at most " + std::to_string(MaxFileBytes >> 20) +
+                                       " MB are accepted");
     std::vector<uint8_t> bytes(size);
     std::ifstream in(path, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return Refused("cannot read " + path);
+        return PrepareOutcome::Refused("cannot read " + path);
     if (!reading(1))
-        return Stop();
+        return PrepareOutcome::Stopped();
     return PrepareBytes(bytes.data(), bytes.size(), path, settings, progress);
 }
 
@@ -84,7 +72,7 @@ PrepareOutcome PictureImporter::PrepareBytes(const uint8_t* data, size_t size, c
     auto* prepare =
         Engine::SharedModule::Function<ImportModulePrepare>(ImportModuleFile, ImportModuleEntry, &why);
     if (!prepare)
-        return Refused("pictures cannot be imported: " + why);
+        return PrepareOutcome::Refused("pictures cannot be imported: " + why);
     PrepareOutcome outcome;
     prepare(data, size, name, settings, progress, &LogAt, outcome);
     return outcome;

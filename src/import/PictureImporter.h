@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Cobaltine::Tintwork {
 
@@ -47,6 +48,18 @@ struct PrepareOutcome {
     std::optional<PreparedPicture> picture; // none when refused or stopped
     std::string error;                      // why it was refused
     bool stopped = false;                   // the progress function asked to stop
+
+    static PrepareOutcome Refused(std::string why) {
+        PrepareOutcome out;
+        out.error = std::move(why);
+        return out;
+    }
+    static PrepareOutcome Stopped() {
+        PrepareOutcome out;
+        out.stopped = true;
+        out.error = "the import was cancelled";
+        return out;
+    }
 };
 
 class PictureImporter {

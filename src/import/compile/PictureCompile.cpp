@@ -13,19 +13,6 @@ namespace {
 
 constexpr size_t MaxNameLength = 60;
 
-PrepareOutcome Refused(const std::string& why) {
-    PrepareOutcome out;
-    out.error = why;
-    return out;
-}
-
-PrepareOutcome Stop() {
-    PrepareOutcome out;
-    out.stopped = true;
-    out.error = "the import was cancelled";
-    return out;
-}
-
 std::string DisplayName(const std::string& path) {
     std::string name = std::filesystem::path(path).stem().string();
     if (name.size() > MaxNameLength)
@@ -41,16 +28,16 @@ PrepareOutcome PictureCompile::Prepare(const uint8_t* data, size_t size, const s
     using Authoring::PictureDecoder;
     const auto format = PictureDecoder::Detect(data, size);
     if (format == PictureDecoder::Format::Unknown)
-        return Refused("this file is not a picture: PNG, JPEG and SVG files can be imported");
+        return PrepareOutcome::Refused("this file is not a picture: PNG, JPEG and SVG files can be imported");
     Authoring::ProgressSpan decoding(&progress, PictureImporter::ReadShare, PictureImporter::DecodeDone);
     if (!decoding(0))
-        return Stop();
+        return PrepareOutcome::Stopped();
     std::string error;
     auto image = PictureDecoder::Decode(data, size, settings.size, error);
     if (!image)
-        return Refused(error);
+        return PrepareOutcome::Refused(error);
     if (!decoding(1))
-        return Stop();
+        return PrepareOutcome::Stopped();
 
     bool photo = settings.mode == ImportMode::Photo;
     if (settings.mode == ImportMode::Auto && format != PictureDecoder::Format::Svg)
@@ -64,15 +51,16 @@ PrepareOutcome PictureCompile::Prepare(const uint8_t* data, size_t size, const s
     compiler.SetProgress([&compiling](float f) { return compiling(f); });
     auto compiled = compiler.CompileImage(*image, error);
     if (compiling.Stopped())
-        return Stop();
+        return PrepareOutcome::Stopped();
     if (!compiled)
-        return Refused("no level can be made of this picture: " + error);
+        return PrepareOutcome::Refused("no level can be made of this picture: " + error);
     const auto checks = LevelChecks::Run(compiled->level);
     if (!checks.Sound())
-        return Refused("the level made of this picture is not playable (" + checks.Summary() + ")");
+        return PrepareOutcome::Refused("the level made of this picture is not playable (" + checks.Summary() +
+                                       ")");
     Authoring::ProgressSpan finishing(&progress, PictureImporter::CompileDone, 1);
     if (!finishing(1))
-        return Stop();
+        return PrepareOutcome::Stopped();
 
     PreparedPicture picture;
     ImportedLevel& entry = picture.entry;
