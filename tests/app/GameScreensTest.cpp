@@ -610,6 +610,13 @@ TEST_F(GameScreensTest, TheMarksOfATileCoverThePicturesCornersSoItsOutlineEndsUn
         ASSERT_NE(tile->Thumbnail(), nullptr);
         ASSERT_TRUE(tile->detailMark->ActiveSelf());
         ASSERT_TRUE(tile->playedIndicator->ActiveSelf());
+        // The interstitial shown when the picture was left, if the network had one ready then.
+        auto* overlay = app->GetScene().FindComponent<SimulatedAdOverlay>(true);
+        for (int i = 0; overlay && overlay->FullScreenVisible() && i < 600; ++i) {
+            overlay->Close();
+            Settle(1);
+        }
+        Settle(2);
         const Engine::Image frame = app->Capture();
         // The picture's outer outline runs along its edges (y-up screen pixels of the frame).
         const RectF picture = tile->Thumbnail()->GetRectTransform()->ScreenBounds();
