@@ -637,3 +637,53 @@ TEST_F(GameScreensTest, TheMarksOfATileCoverThePicturesCornersSoItsOutlineEndsUn
 }
 
 } // namespace
+
+namespace {
+using namespace Cobaltine;
+using namespace Cobaltine::Tintwork;
+
+TEST_F(GameScreensTest, TheSelectLevelPopupKeepsItsPanelClearOfTheBannerAndOnScreenAtEverySize) {
+    MobileAdsManager* ads = MobileAdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    auto* overlay = app->GetScene().FindComponent<SimulatedAdOverlay>(true);
+    ASSERT_NE(overlay, nullptr);
+    // The home screen shows the banner once the simulated network has served one (real time).
+    for (int i = 0; i < 1000 && !overlay->BannerVisible(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Settle(1);
+    }
+    ASSERT_TRUE(overlay->BannerVisible());
+    const float banner = ads->GetBannerHeightInPixels();
+    ASSERT_GT(banner, 0);
+    Colour(Level("t0"), false); // a started picture: the popup's full row of buttons
+    for (int i = 0; overlay->FullScreenVisible() && i < 600; ++i) {
+        overlay->Close();
+        Settle(1);
+    }
+    auto& popup = Find<SelectLevelPopup>();
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1280, 720}, {540, 960}, {1280, 600}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        ASSERT_TRUE(app->GetApp().Resize(w, h));
+        Settle(5);
+        if (!popup.IsOpen()) {
+            Game().LevelSelected(Level("t0"));
+            Settle(30); // past the zoom-in
+        }
+        ASSERT_TRUE(popup.IsOpen());
+        ASSERT_TRUE(overlay->BannerVisible());
+        Engine::GameObject* panel = popup.Object().Find("fit/panel");
+        ASSERT_NE(panel, nullptr);
+        const RectF p = Engine::UIObject::RectOf(*panel).ScreenBounds();
+        EXPECT_GE(p.y, banner) << "the panel's bottom edge lies above the banner's top";
+        EXPECT_LE(p.y + p.height, float(h)) << "the panel's top edge is on screen";
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x + p.width, float(w));
+        for (Engine::GameObject* button : {popup.continueButton, popup.restartButton, popup.deleteButton}) {
+            ASSERT_TRUE(button->ActiveSelf()) << button->Name();
+            EXPECT_GE(Engine::UIObject::RectOf(*button).ScreenBounds().y, banner) << button->Name();
+        }
+    }
+}
+
+} // namespace
