@@ -10,6 +10,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ClipMask.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Engine;
 using Cobaltine::RgbaColor;
 using TestSupport::Background;
@@ -67,6 +70,69 @@ TEST_F(GraphicPixels, RoundedCornersAndCirclesLeaveTheirCornersEmpty) {
                 ++blended;
         }
     EXPECT_GT(blended, 20);
+}
+
+// Rounded rects and circles at fractional places and sizes: every pixel whose centre lies two pixels
+// or more inside the shape has its colour (the inside's triangles leave no seam), every pixel two
+// pixels or more outside keeps the background (the soft fringe and the polygon of the curve stay
+// within that), and the triangles' bounding boxes add up to at most two and a half times the
+// shape's own (the software renderer tests every pixel of a triangle's bounding box; a fan from the
+// centre added up to three to five times).
+TEST_F(GraphicPixels, RoundedShapesFillTheirInsideWithThinTriangles) {
+    struct Case {
+        float x, y, w, h, radius;
+        bool circle;
+    } cases[] = {{10.25f, 12.5f, 96, 70, 12, false}, {3.5f, 4.75f, 150, 30, 14, false},
+                 {20.6f, 8.3f, 60, 100, 30, false},  {40.5f, 30.5f, 80, 80, 0, true},
+                 {7.3f, 11.8f, 33, 21, 0, true},     {15, 15, 120, 90, 45, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " r" << c.radius);
+        GameObject& o = Place("shape", c.x, c.y, c.w, c.h);
+        auto& shape = o.AddComponent<UIImage>();
+        shape.SetColor(Coral);
+        if (c.circle)
+            shape.SetShape(UIImage::Shape::Circle);
+        else
+            shape.SetCornerRadius(c.radius);
+        ASSERT_TRUE(app.Step());
+        const Image f = app.Capture();
+        // Signed distance of a pixel centre from the shape's edge (negative inside).
+        const float radius =
+            c.circle ? std::min(c.w, c.h) * 0.5f : std::min(c.radius, std::min(c.w, c.h) * 0.5f);
+        auto distance = [&](float px, float py) {
+            const float cx = c.x + c.w * 0.5f, cy = c.y + c.h * 0.5f;
+            const float qx = std::fabs(px - cx) - (c.circle ? 0 : c.w * 0.5f - radius);
+            const float qy = std::fabs(py - cy) - (c.circle ? 0 : c.h * 0.5f - radius);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+        };
+        int wrongInside = 0, wrongOutside = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const float d = distance(float(x) + 0.5f, float(y) + 0.5f);
+                if (d <= -2.0f && !(At(f, x, y) == Coral8))
+                    ++wrongInside;
+                if (d >= 2.0f && !(At(f, x, y) == Background))
+                    ++wrongOutside;
+            }
+        EXPECT_EQ(wrongInside, 0);
+        EXPECT_EQ(wrongOutside, 0);
+
+        const UIMesh& mesh = shape.Mesh();
+        float boxes = 0;
+        for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (size_t k = 0; k < 3; ++k) {
+                const Cobaltine::Vec3 p = mesh.vertices[mesh.indices[t + k]].position;
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                y1 = std::max(y1, p.y);
+            }
+            boxes += (x1 - x0) * (y1 - y0);
+        }
+        const float own = c.circle ? std::min(c.w, c.h) * std::min(c.w, c.h) : c.w * c.h;
+        EXPECT_LE(boxes, 2.5f * own);
+        o.SetActive(false);
+    }
 }
 
 // A compiled region's three triangles in the order the compiler wrote them: the software renderer
