@@ -230,11 +230,13 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
         bool opaque = !b.texture || b.texture->Format() == TextureFormat::Rgb24;
         for (uint32_t i = lo; opaque && i <= hi; ++i)
             opaque = verts[i].color.a == 255;
-        const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (tex)
-            SDL_SetTextureBlendMode(tex, mode);
-        else
-            SDL_SetRenderDrawBlendMode(renderer, mode);
+        auto setBlendMode = [&](SDL_BlendMode mode) {
+            if (tex)
+                SDL_SetTextureBlendMode(tex, mode);
+            else
+                SDL_SetRenderDrawBlendMode(renderer, mode);
+        };
+        setBlendMode(opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         auto* handle = tex ? static_cast<SdlTextureHandle*>(b.texture->Handle()) : nullptr;
         if (handle && handle->padded && b.texture->Filter() == TextureFilter::Point) {
             // Rectangles of a point-sampled texture are copied as blits by SubmitGeometry, whose
@@ -266,7 +268,21 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
                 out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
                 out[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
             }
-            ok = SubmitGeometry(out, int(verts.size()), idx, count, tex, b.texture) && ok;
+            // The opaque triangles a translucent batch starts with (the inside of a rounded panel
+            // before its soft fringe) replace what is under them too: drawn first without
+            // blending, in the same order, the same pixels come out at a fraction of the cost.
+            int lead = 0;
+            if (!opaque && (!b.texture || b.texture->Format() == TextureFormat::Rgb24)) {
+                while (lead + 3 <= count && verts[idx[lead]].color.a == 255 &&
+                       verts[idx[lead + 1]].color.a == 255 && verts[idx[lead + 2]].color.a == 255)
+                    lead += 3;
+                if (lead > 0) {
+                    setBlendMode(SDL_BLENDMODE_NONE);
+                    ok = SubmitGeometry(out, int(verts.size()), idx, lead, tex, b.texture) && ok;
+                    setBlendMode(SDL_BLENDMODE_BLEND);
+                }
+            }
+            ok = SubmitGeometry(out, int(verts.size()), idx + lead, count - lead, tex, b.texture) && ok;
         }
         ++lastBatches;
         lastTriangles += size_t(count / 3);

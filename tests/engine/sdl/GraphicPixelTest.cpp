@@ -158,6 +158,41 @@ TEST_F(GraphicPixels, EveryTriangleOfAMeshIsDrawnWhateverTheirOrder) {
     EXPECT_EQ(At(f, 10 + 80, 10 + 10), Background); // below the lower triangle's slanted edge
 }
 
+// A mesh that starts with opaque triangles and goes on with translucent ones, some over the opaque
+// ones and one opaque again at the end: the renderer may draw the opaque start without blending,
+// but every triangle still lands in its order. Slanted triangles, so none is drawn as a rectangle.
+TEST_F(GraphicPixels, OpaqueTrianglesBeforeTranslucentOnesKeepTheirOrder) {
+    auto& mesh = Place("mesh", 0, 0, W, H).AddComponent<MeshGraphic>();
+    mesh.SetBuilder([](UIMesh& m, const RectTransform&) {
+        auto triangle = [&](float x0, float y0, float x1, float y1, float x2, float y2, RgbaColor c) {
+            const uint32_t a = m.AddVertex({x0, y0, 0}, c, {0, 0});
+            const uint32_t b = m.AddVertex({x1, y1, 0}, c, {0, 0});
+            const uint32_t d = m.AddVertex({x2, y2, 0}, c, {0, 0});
+            m.AddTriangle(a, b, d);
+        };
+        const RgbaColor red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 0.5f);
+        triangle(0, 0, 100, 0, 0, 100, red);       // opaque
+        triangle(10, 110, 60, 110, 60, 60, green); // opaque
+        triangle(20, 10, 140, 10, 20, 90, blue);   // over red and the background
+        triangle(30, 20, 70, 20, 30, 50, red);     // opaque again, over the blue
+    });
+    ASSERT_TRUE(app.Step());
+    const Image f = app.Capture();
+    const struct {
+        int x, y;
+        Rgba8 colour;
+    } probes[] = {
+        {5, 5, {255, 0, 0, 255}},        // red alone
+        {50, 100, {0, 255, 0, 255}},     // green alone
+        {25, 15, {127, 0, 128, 255}},    // blue over red
+        {110, 15, {125, 123, 248, 255}}, // blue over the background
+        {35, 25, {255, 0, 0, 255}},      // the last red over the blue
+        {150, 110, Background},          // nothing
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(Near(At(f, p.x, p.y), p.colour)) << p.x << "," << p.y;
+}
+
 TEST_F(GraphicPixels, RoundedImageIsHitOnlyInsideItsShape) {
     auto& rounded = Place("rounded", 10, 10, 60, 40).AddComponent<UIImage>();
     rounded.SetCornerRadius(15);
