@@ -295,26 +295,37 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
 namespace {
 // Whether triangles t and t + 3 of idx make one axis-aligned rectangle of one colour over the
 // SDL vertices out; fills its corners (SDL space, y down) and, for a texture, its texel rect.
+// Corners are told apart by their values, not their indices: a quad may come as two triangles of
+// shared vertices or as six vertices of its own (a label's glyph stream, a plain panel).
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
 bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SDL_FRect& uv) {
-    uint32_t corner[4];
+    const SDL_Vertex* corner[4];
+    int id[6]; // the corner each index lands on
     int n = 0;
     for (int k = 0; k < 6; ++k) {
-        const uint32_t i = idx[k];
-        bool seen = false;
-        for (int j = 0; j < n; ++j)
-            seen = seen || corner[j] == i;
-        if (!seen) {
+        const SDL_Vertex& v = out[idx[k]];
+        id[k] = -1;
+        for (int j = 0; j < n && id[k] < 0; ++j)
+            if (SameVertex(*corner[j], v))
+                id[k] = j;
+        if (id[k] < 0) {
             if (n == 4)
                 return false;
-            corner[n++] = i;
+            corner[n] = &v;
+            id[k] = n++;
         }
     }
     if (n != 4)
         return false;
-    const SDL_Vertex& a = out[corner[0]];
+    const SDL_Vertex& a = *corner[0];
     float x0 = a.position.x, x1 = a.position.x, y0 = a.position.y, y1 = a.position.y;
-    for (const uint32_t i : corner) {
-        const SDL_Vertex& v = out[i];
+    for (const SDL_Vertex* c : corner) {
+        const SDL_Vertex& v = *c;
         if (v.color.r != a.color.r || v.color.g != a.color.g || v.color.b != a.color.b ||
             v.color.a != a.color.a)
             return false;
@@ -326,8 +337,8 @@ bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SD
     // Every corner of the box once, texture coordinates following x and y without a flip.
     float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     int seenCorners = 0;
-    for (const uint32_t i : corner) {
-        const SDL_Vertex& v = out[i];
+    for (const SDL_Vertex* c : corner) {
+        const SDL_Vertex& v = *c;
         const bool right = v.position.x == x1, bottom = v.position.y == y1;
         if ((!right && v.position.x != x0) || (!bottom && v.position.y != y0))
             return false;
@@ -337,19 +348,21 @@ bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SD
     }
     if (seenCorners != 15)
         return false;
-    for (const uint32_t i : corner) {
-        const SDL_Vertex& v = out[i];
+    for (const SDL_Vertex* c : corner) {
+        const SDL_Vertex& v = *c;
         if (v.tex_coord.x != (v.position.x == x1 ? u1 : u0) ||
             v.tex_coord.y != (v.position.y == y1 ? v1 : v0))
             return false;
     }
-    // The two triangles must cover the box, not fold over one edge: they share a diagonal.
-    const uint32_t* t0 = idx;
-    const uint32_t* t1 = idx + 3;
+    // The two triangles must cover the box, not fold over one edge: each has three corners, and
+    // they share a diagonal.
+    if (id[0] == id[1] || id[1] == id[2] || id[0] == id[2] || id[3] == id[4] || id[4] == id[5] ||
+        id[3] == id[5])
+        return false;
     int shared = 0;
     for (int p = 0; p < 3; ++p)
-        for (int q = 0; q < 3; ++q)
-            shared += t0[p] == t1[q];
+        for (int q = 3; q < 6; ++q)
+            shared += id[p] == id[q];
     if (shared != 2)
         return false;
     rect = {x0, y0, x1 - x0, y1 - y0};

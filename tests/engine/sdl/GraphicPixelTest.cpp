@@ -193,6 +193,53 @@ TEST_F(GraphicPixels, OpaqueTrianglesBeforeTranslucentOnesKeepTheirOrder) {
         EXPECT_TRUE(Near(At(f, p.x, p.y), p.colour)) << p.x << "," << p.y;
 }
 
+// An axis-aligned rectangle draws the same pixels whether its two triangles share their corner
+// vertices or bring six of their own (the renderer may fill or copy such a pair as one rectangle),
+// at whole and fractional positions, opaque and translucent.
+TEST_F(GraphicPixels, RectanglesDrawTheSamePixelsWhateverTheirVertices) {
+    const struct {
+        float x0, y0, x1, y1;
+        RgbaColor colour;
+    } cases[] = {{20, 30, 90, 70, Coral},
+                 {20.5f, 30.25f, 90.75f, 70.5f, Coral},
+                 {0, 0, W, H, RgbaColor(0.2f, 0.6f, 0.4f, 1)},
+                 {10, 10, 50, 100, RgbaColor(0, 0, 1, 0.5f)},
+                 {33.3f, 12.7f, 34.9f, 80.1f, RgbaColor(0, 0, 0, 1)}};
+    auto& mesh = Place("mesh", 0, 0, W, H).AddComponent<MeshGraphic>();
+    for (const auto& c : cases) {
+        Image frames[2];
+        for (int unshared = 0; unshared < 2; ++unshared) {
+            mesh.SetBuilder([&c, unshared](UIMesh& m, const RectTransform&) {
+                const Cobaltine::Vec3 corners[4] = {
+                    {c.x0, c.y0, 0}, {c.x1, c.y0, 0}, {c.x1, c.y1, 0}, {c.x0, c.y1, 0}};
+                const int order[6] = {0, 1, 2, 2, 3, 0};
+                if (unshared) {
+                    for (int k : order)
+                        m.AddVertex(corners[k], c.colour, {0, 0});
+                    m.AddTriangle(0, 1, 2);
+                    m.AddTriangle(3, 4, 5);
+                } else {
+                    for (const auto& p : corners)
+                        m.AddVertex(p, c.colour, {0, 0});
+                    m.AddTriangle(0, 1, 2);
+                    m.AddTriangle(2, 3, 0);
+                }
+            });
+            mesh.RequestRebuild();
+            ASSERT_TRUE(app.Step());
+            frames[unshared] = app.Capture();
+        }
+        int differ = 0, inside = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                differ += !(At(frames[0], x, y) == At(frames[1], x, y));
+                inside += !(At(frames[1], x, y) == Background);
+            }
+        EXPECT_EQ(differ, 0) << c.x0 << "," << c.y0;
+        EXPECT_GT(inside, 0) << c.x0 << "," << c.y0;
+    }
+}
+
 TEST_F(GraphicPixels, RoundedImageIsHitOnlyInsideItsShape) {
     auto& rounded = Place("rounded", 10, 10, 60, 40).AddComponent<UIImage>();
     rounded.SetCornerRadius(15);
