@@ -609,9 +609,35 @@ bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, c
     return true;
 }
 
+namespace {
+// Whether the list starts with an opaque, untextured, unclipped rectangle over the whole target
+// (a screen's background panel): it sets every pixel a clear would, so the clear can be left out.
+bool StartsWithOpaqueCover(const DrawList& list, int width, int height) {
+    if (list.Batches().empty())
+        return false;
+    const DrawBatch& b = list.Batches().front();
+    if (b.texture || b.clipped || b.indexCount < 6 || b.firstIndex + 6 > list.Indices().size())
+        return false;
+    SDL_Vertex v[6];
+    const uint32_t corners[6] = {0, 1, 2, 3, 4, 5};
+    for (int k = 0; k < 6; ++k) {
+        const uint32_t i = list.Indices()[b.firstIndex + uint32_t(k)];
+        if (i >= list.Vertices().size())
+            return false;
+        const DrawVertex& d = list.Vertices()[i];
+        v[k].position = {d.position.x, float(height) - d.position.y};
+        v[k].color = {d.color.r, d.color.g, d.color.b, d.color.a};
+        v[k].tex_coord = {0, 0};
+    }
+    SDL_FRect rect, uv;
+    return v[0].color.a == 255 && AsRectangle(v, corners, rect, uv) && rect.x <= 0 && rect.y <= 0 &&
+           rect.x + rect.w >= float(width) && rect.y + rect.h >= float(height);
+}
+} // namespace
+
 bool SdlRenderer::DrawToFrame(const DrawList& list, std::optional<Cobaltine::RgbaColor> clearColor) {
     SDL_SetRenderTarget(renderer, nullptr);
-    if (clearColor)
+    if (clearColor && !StartsWithOpaqueCover(list, OutputWidth(), OutputHeight()))
         Clear(*clearColor);
     return Submit(list, OutputHeight());
 }

@@ -240,6 +240,50 @@ TEST_F(GraphicPixels, RectanglesDrawTheSamePixelsWhateverTheirVertices) {
     }
 }
 
+// A frame whose first graphic is an opaque rectangle over the whole frame needs no clear (the
+// renderer may leave it out); any other first graphic still gets one. Each case is drawn over a
+// frame of another colour, which shows wherever the clear was wrongly left out.
+TEST_F(GraphicPixels, OnlyAnOpaquePanelOverTheWholeFrameReplacesTheClear) {
+    const Rgba8 green{40, 200, 60, 255};
+    const struct {
+        const char* name;
+        float x0, y0, x1, y1;
+        float alpha;
+        bool clip;
+        Rgba8 corner; // the frame's bottom-left pixel
+    } cases[] = {{"whole frame", 0, 0, W, H, 1, false, Coral8},
+                 {"larger than the frame", -5, -5, W + 5, H + 5, 1, false, Coral8},
+                 {"one pixel in", 1, 1, W, H, 1, false, Background},
+                 {"translucent", 0, 0, W, H, 0.5f, false, Rgba8{245, 178, 165, 255}},
+                 {"clipped", 0, 0, W, H, 1, true, Background}};
+    GameObject& box = Place("box", 10, 10, W - 20, H - 20);
+    auto& clip = box.AddComponent<ClipMask>();
+    auto& mesh = Place("mesh", -10, -10, W, H, &box).AddComponent<MeshGraphic>();
+    for (const auto& c : cases) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const RgbaColor colour = pass == 0 ? RgbaColor::FromBytes(green.r, green.g, green.b)
+                                               : RgbaColor(Coral.r, Coral.g, Coral.b, c.alpha);
+            const bool whole = pass == 0;
+            clip.SetEnabled(!whole && c.clip);
+            mesh.SetBuilder([&c, colour, whole](UIMesh& m, const RectTransform&) {
+                const float x0 = whole ? 0 : c.x0, y0 = whole ? 0 : c.y0, x1 = whole ? W : c.x1,
+                            y1 = whole ? H : c.y1;
+                m.AddVertex({x0, y0, 0}, colour, {0, 0});
+                m.AddVertex({x1, y0, 0}, colour, {1, 0});
+                m.AddVertex({x1, y1, 0}, colour, {1, 1});
+                m.AddVertex({x0, y1, 0}, colour, {0, 1});
+                m.AddTriangle(0, 1, 2);
+                m.AddTriangle(2, 3, 0);
+            });
+            mesh.RequestRebuild();
+            ASSERT_TRUE(app.Step());
+        }
+        const Image f = app.Capture();
+        EXPECT_TRUE(Near(At(f, 0, 0), c.corner)) << c.name;
+        EXPECT_TRUE(Near(At(f, W / 2, H / 2), c.alpha == 1 ? Coral8 : c.corner)) << c.name;
+    }
+}
+
 TEST_F(GraphicPixels, RoundedImageIsHitOnlyInsideItsShape) {
     auto& rounded = Place("rounded", 10, 10, 60, 40).AddComponent<UIImage>();
     rounded.SetCornerRadius(15);
