@@ -339,6 +339,9 @@ bool GameManager::IsLevelPlaying(const std::string& levelId) const {
 
 void GameManager::GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas) {
     levelDatas.clear();
+    // Nothing played: no level's id is needed, and each id costs a read of its descriptor file.
+    if (playedLevelSaveDatas.empty())
+        return;
     size_t completed = 0;
     for (CategoryData& category : categories) {
         for (auto& level : category.levels) {
