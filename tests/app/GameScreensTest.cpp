@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/CurrencyManager.h"
 #include "game/GameManager.h"
+#include "levels/LoadManager.h"
 #include "picture/PictureCreator.h"
 #include "picture/PictureImage.h"
 #include "picture/PreviewScript.h"
@@ -228,6 +229,21 @@ TEST_F(GameScreensTest, ScrollingTheLibraryReusesEveryThumbnailBuiltBefore) {
     pass();
     EXPECT_EQ(grid.Thumbnails().BuildCount(), built);
     EXPECT_EQ(versions(), before);
+}
+
+// Opening the home screen parses each shown tile's level once: the grid binds its tiles more than
+// once while the screen opens (built, then refreshed as it shows), and a tile bound again to the
+// level it is loading keeps that load instead of starting another parse of the same file.
+TEST_F(GameScreensTest, TheHomeScreenParsesEachShownLevelOnce) {
+    LevelGrid& grid = Find<LibraryScreen>().Grid();
+    size_t shown = 0;
+    for (LevelData* level : Game().AllLevels())
+        if (grid.TileOf(*level)) {
+            ++shown;
+            EXPECT_NE(level->LevelFileData(), nullptr) << level->Id();
+        }
+    ASSERT_GE(shown, 9u);
+    EXPECT_EQ(LoadManager::Instance()->StartedOperationCount(), shown);
 }
 
 TEST_F(GameScreensTest, GridsStayCurrentWhileHidden) {
