@@ -1,5 +1,7 @@
 #include "GameProcess.h"
 
+#include "common/ScratchFolder.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -101,6 +103,7 @@ const std::string& OnePictureResources(std::string* levelId) {
         const fs::path out =
             fs::temp_directory_path() / ("tintwork-one-picture-" + std::to_string(::getpid()));
         fs::remove_all(out);
+        TestSupport::ScratchFolders::RemoveAtExit(out);
         fs::copy(source, out, fs::copy_options::recursive);
         uintmax_t largest = 0;
         for (const auto& entry : fs::directory_iterator(out / "levels")) {

@@ -3,6 +3,7 @@
 #include "ads/ui/ConsentPopup.h"
 #include "app/AppMain.h"
 #include "app/GameScene.h"
+#include "common/ScratchFolder.h"
 #include "common/Worker.h"
 #include "engine/ResourceRequest.h"
 #include "engine/Resources.h"
@@ -19,6 +20,7 @@ using namespace Cobaltine::Tintwork;
 fs::path PackagedResources(const std::string& name) {
     const fs::path out = fs::temp_directory_path() / ("tintwork-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(out);
+    TestSupport::ScratchFolders::RemoveAtExit(out);
     fs::create_directories(out / "levels");
     for (const char* sub : {"fonts", "ui", "settings", "sounds"})
         if (fs::exists(fs::path(TW_GAME_RESOURCES) / sub))

@@ -102,4 +102,6 @@ TEST(PictureLint, TheToolPrintsEachFindingWithItsPlaceAndExitsOneWhenThereAreAny
     EXPECT_EQ(out, path + ": 0 findings at 1024 x 1024 pixels, outlined\n");
     std::tie(status, path) = run("nothing.svg", "not a picture", out);
     EXPECT_EQ(status, 2) << out;
+    for (const char* name : {"gap.svg", "closed.svg", "nothing.svg"})
+        std::remove((dir + "/" + name).c_str());
 }
