@@ -246,6 +246,30 @@ TEST_F(GameScreensTest, TheHomeScreenParsesEachShownLevelOnce) {
     EXPECT_EQ(LoadManager::Instance()->StartedOperationCount(), shown);
 }
 
+// A returning player's My Works is made when it first shows, as it was at start: the start parses
+// only the library's shown tiles (not My Works' picture far down the library), and the list and
+// its tile are there once My Works shows.
+TEST_F(GameScreensTest, MyWorksOfAReturningPlayerIsListedWhenItFirstShows) {
+    Colour(Level("t25"), false); // started, not finished; far below the library's first rows
+    StartGameScene();            // the next start, on the same data
+    LevelGrid& library = Find<LibraryScreen>().Grid();
+    ASSERT_EQ(library.TileOf(Level("t25")), nullptr) << "the library does not show it at start";
+    size_t shown = 0;
+    for (LevelData* level : Game().AllLevels())
+        shown += library.TileOf(*level) ? 1 : 0;
+    EXPECT_EQ(LoadManager::Instance()->StartedOperationCount(), shown) << "My Works' picture is not parsed";
+    EXPECT_EQ(Level("t25").LevelFileData(), nullptr);
+
+    MyWorksScreen& works = Find<MyWorksScreen>();
+    Find<MainScreen>().ShowSubScreen(MyWorksScreen::ScreenId);
+    Settle(30);
+    EXPECT_EQ(works.Levels(), std::vector<LevelData*>{&Level("t25")});
+    LevelListItem* tile = works.Grid().TileOf(Level("t25"));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->playedIndicator->ActiveSelf());
+    EXPECT_NE(Level("t25").LevelFileData(), nullptr) << "parsed for its tile once My Works shows";
+}
+
 TEST_F(GameScreensTest, GridsStayCurrentWhileHidden) {
     MyWorksScreen& works = Find<MyWorksScreen>();
     LibraryScreen& library = Find<LibraryScreen>();
