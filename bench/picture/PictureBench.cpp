@@ -257,44 +257,34 @@ struct AlignedPair {
     }
 };
 
-// What a tap's walk reads, byte for byte, as GameManager::GetRegionAt walks: the grid's fields and
-// the two offsets of the pixel's cell; for every candidate it visits (in region order, up to the
-// first that holds the pixel) its list entry and packed record (RegionIndex::CandidateBytes); for
-// each candidate whose bounds hold the pixel its packed triangle groups up to the one that holds
-// the pixel; and the colour of the region found.
+// What a tap's walk reads, byte for byte, from GameManager::TryColorRegion down: the game's level in
+// play, that level's file, the file's region list (both ends: the index is checked against it), the
+// file and list the index was built from and the index's region count; what the index's lookup
+// reads (RegionIndex::CountReads: its grid fields, the cell's offsets, each candidate's bounds,
+// where the groups of each candidate whose bounds hold the pixel are and those groups up to the one
+// that holds it, the number of the region found); and the colour of the region found.
 struct WalkBytes {
     size_t bytes = 0;
     size_t candidates = 0, trianglesRead = 0;
+    bool agrees = false; // the counted walk finds what the rule and the index find
 };
 
 WalkBytes WalkReadBytes(const RegionIndex& index, const std::vector<Region>& regions, int x, int y) {
     using Cobaltine::Math;
+    const RegionIndex::Reads reads = index.CountReads(x, y);
+    int expected = -1;
+    for (size_t i = 0; i < regions.size() && expected < 0; ++i)
+        if (GameManager::IsPixelInRegion(regions[i], x, y))
+            expected = int(i);
     WalkBytes w;
-    // The grid's origin, spans and cell sizes, their reciprocals, its column count, the cell's two
-    // offsets, the always-list's ends and the entry, record and group arrays' starts.
-    w.bytes = 6 * sizeof(int64_t) + 2 * sizeof(double) + sizeof(int) + 2 * sizeof(uint32_t) +
-              2 * sizeof(void*) + 3 * sizeof(void*);
-    const int found = index.FindFirst(x, y, [&](int i) {
-        const Region& r = regions[size_t(i)];
-        ++w.candidates;
-        w.bytes += RegionIndex::CandidateBytes;
-        const RegionBounds& b = r.bounds;
-        if (!Math::RectangleContainsPoint({float(x), float(y)}, float(b.minX), float(b.minY), float(b.maxX),
-                                          float(b.maxY)))
-            return false;
-        std::vector<Math::TriangleGroup> groups;
-        Math::PackTriangles(r.points, r.triangles, groups);
-        const Vec2 p(float(x) - float(b.minX), float(y) - float(b.minY));
-        for (const Math::TriangleGroup& g : groups) {
-            w.bytes += sizeof(g);
-            w.trianglesRead += Math::TriangleGroup::Lanes;
-            if (Math::AnyPackedTriangleContainsPoint(p, {&g, 1}))
-                break;
-        }
-        return GameManager::IsPixelInRegion(r, x, y);
-    });
-    if (found >= 0)
+    w.agrees = reads.found == expected && reads.found == index.FindRegion(x, y);
+    // activeLevelData, the file's pointer, the list's two ends, indexedFile, indexedRegions; the
+    // index's region count.
+    w.bytes = 6 * sizeof(void*) + sizeof(size_t) + reads.bytes;
+    if (reads.found >= 0)
         w.bytes += sizeof(int32_t);
+    w.candidates = reads.candidates;
+    w.trianglesRead = reads.groups * Math::TriangleGroup::Lanes;
     return w;
 }
 
@@ -343,6 +333,8 @@ void BM_CopyIndexedWalkBytes(benchmark::State& state) {
     const RegionIndex index(file.regions);
     const Region& last = file.regions.back();
     const WalkBytes w = WalkReadBytes(index, file.regions, last.numberX, last.numberY);
+    if (!w.agrees)
+        state.SkipWithError("the counted walk does not find the region the rule finds");
     AlignedPair buffers(w.bytes);
     for (auto _ : state) {
         std::memcpy(buffers.to, buffers.from, w.bytes);
@@ -407,6 +399,8 @@ void BM_CopyScatteredWalkBytes(benchmark::State& state) {
     size_t total = 0, hits = 0;
     for (const ScatteredTaps::Tap& t : scattered.taps) {
         const WalkBytes w = WalkReadBytes(index, file.regions, t.x, t.y);
+        if (!w.agrees)
+            state.SkipWithError("a counted walk does not find the region the rule finds");
         sizes.push_back(w.bytes);
         total += (w.bytes + 63) / 64 * 64; // each copy starts on a line
         hits += w.trianglesRead > 0;

@@ -7,10 +7,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define TW_AVX_PATH 1
-#endif
 
 // The triangle test is defined on 32-bit products rounded one by one. A fused multiply-add would
 // skip a rounding and move points that lie within rounding of an edge; both compilers contract by
@@ -20,6 +16,8 @@
 #elif defined(__GNUC__)
 #pragma GCC optimize("fp-contract=off")
 #endif
+
+#include "common/PackedTriangleLanes.h" // after the pragma: its inline kernel is compiled under it
 
 namespace Cobaltine {
 
@@ -157,54 +155,30 @@ bool Math::AnyTriangleContainsPoint(Vec2 p, std::span<const Vec2> points,
     return false;
 }
 
-#if defined(TW_AVX_PATH)
+#if defined(PACKED_LANES_WIDE)
 namespace {
-// The packed test eight lanes at a time, compiled for AVX whatever the rest of the program targets
-// (no FMA: the products stay rounded one by one). VEX comparisons with the signalling predicates
-// are the SSE ones (CMPLTPS is LT_OS, CMPEQPS EQ_OQ); VMINPS/VMAXPS pick operands as MINPS/MAXPS.
-__attribute__((target("avx"))) bool AnyPackedContainsAvx(Vec2 p, const Math::TriangleGroup* g, size_t count) {
-    const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y), zero = _mm256_setzero_ps();
-    for (const Math::TriangleGroup* end = g + count; g != end; ++g) {
-        const __m256 ax = _mm256_load_ps(g->ax), ay = _mm256_load_ps(g->ay);
-        const __m256 bx = _mm256_load_ps(g->bx), by = _mm256_load_ps(g->by);
-        const __m256 cx = _mm256_load_ps(g->cx), cy = _mm256_load_ps(g->cy);
-        const __m256 minX = _mm256_min_ps(cx, _mm256_min_ps(bx, ax));
-        const __m256 maxX = _mm256_max_ps(cx, _mm256_max_ps(bx, ax));
-        const __m256 minY = _mm256_min_ps(cy, _mm256_min_ps(by, ay));
-        const __m256 maxY = _mm256_max_ps(cy, _mm256_max_ps(by, ay));
-        const __m256 outside = _mm256_or_ps(
-            _mm256_or_ps(_mm256_cmp_ps(px, minX, _CMP_LT_OS), _mm256_cmp_ps(py, minY, _CMP_LT_OS)),
-            _mm256_or_ps(_mm256_cmp_ps(px, maxX, _CMP_GT_OS), _mm256_cmp_ps(py, maxY, _CMP_GT_OS)));
-        const __m256 d1 = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(px, ax), _mm256_sub_ps(cy, ay)),
-                                        _mm256_mul_ps(_mm256_sub_ps(py, ay), _mm256_sub_ps(cx, ax)));
-        const __m256 d2 = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(px, bx), _mm256_sub_ps(ay, by)),
-                                        _mm256_mul_ps(_mm256_sub_ps(ax, bx), _mm256_sub_ps(py, by)));
-        const __m256 d3 = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(px, cx), _mm256_sub_ps(by, cy)),
-                                        _mm256_mul_ps(_mm256_sub_ps(bx, cx), _mm256_sub_ps(py, cy)));
-        const __m256 onLine = _mm256_or_ps(
-            _mm256_or_ps(_mm256_cmp_ps(d1, zero, _CMP_EQ_OQ), _mm256_cmp_ps(d2, zero, _CMP_EQ_OQ)),
-            _mm256_cmp_ps(d3, zero, _CMP_EQ_OQ));
-        const __m256 hasNeg = _mm256_or_ps(
-            _mm256_or_ps(_mm256_cmp_ps(d1, zero, _CMP_LT_OS), _mm256_cmp_ps(d2, zero, _CMP_LT_OS)),
-            _mm256_cmp_ps(d3, zero, _CMP_LT_OS));
-        const __m256 hasPos = _mm256_or_ps(
-            _mm256_or_ps(_mm256_cmp_ps(d1, zero, _CMP_GT_OS), _mm256_cmp_ps(d2, zero, _CMP_GT_OS)),
-            _mm256_cmp_ps(d3, zero, _CMP_GT_OS));
-        const __m256 rejected = _mm256_or_ps(_mm256_or_ps(outside, onLine), _mm256_and_ps(hasNeg, hasPos));
-        if (_mm256_movemask_ps(rejected) != 0xFF)
-            return true;
-    }
-    return false;
-}
-
 // Whether this processor and its system run AVX, decided before main (the detection must be
 // initialised first when called from a static initialiser).
 const bool hasAvx = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx") != 0;
 }();
+
+PACKED_LANES_WIDE_TARGET bool AnyPackedContainsAvx(Vec2 p, const Math::TriangleGroup* g, size_t count) {
+    __m256 px, py;
+    PackedTriangleLanes::Broadcast(_mm_setr_ps(p.x, p.y, 0, 0), px, py);
+    return PackedTriangleLanes::AnyGroupHolds(px, py, g, count);
+}
 } // namespace
 #endif
+
+bool Math::HasWideLanes() {
+#if defined(PACKED_LANES_WIDE)
+    return hasAvx;
+#else
+    return false;
+#endif
+}
 
 size_t Math::PackTriangles(std::span<const Vec2> points, std::span<const int32_t> triangles,
                            std::vector<TriangleGroup>& out) {
@@ -252,7 +226,7 @@ size_t Math::PackTriangles(std::span<const Vec2> points, std::span<const int32_t
 }
 
 bool Math::AnyPackedTriangleContainsPoint(Vec2 p, std::span<const TriangleGroup> groups, bool wideLanes) {
-#if defined(TW_AVX_PATH)
+#if defined(PACKED_LANES_WIDE)
     if (hasAvx && wideLanes)
         return AnyPackedContainsAvx(p, groups.data(), groups.size());
 #endif

@@ -43,6 +43,8 @@ struct Math {
     // wideLanes false takes the narrower way even where the wide one exists (tests compare them).
     static bool AnyPackedTriangleContainsPoint(Vec2 point, std::span<const TriangleGroup> groups,
                                                bool wideLanes = true);
+    // Whether this processor runs the packed test on 256-bit lanes (PackedTriangleLanes.h).
+    static bool HasWideLanes();
 };
 
 } // namespace Cobaltine

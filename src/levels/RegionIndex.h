@@ -1,18 +1,20 @@
 #pragma once
 // A grid over the region bounds of a level, so that a tap looks only at the regions whose bounds
-// can hold the tapped pixel instead of walking every region. Each cell lists, in region order,
-// the regions whose bounds meet it; regions whose bounds cover a large share of the grid, or lie
-// where float arithmetic on pixel coordinates is no longer exact (beyond +-2^24), are kept in one
-// list that every lookup also walks. Candidates come out in region order, so the first candidate
-// that holds a pixel is the first region in list order that holds it: the same answer as the
-// plain walk.
+// can hold the tapped pixel instead of walking every region. Each cell lists, in region order, a
+// record of every region whose bounds meet it (the bounds, where its triangles are); cells are a
+// power of two pixels wide, so the cell of a pixel is two subtractions and two shifts. Regions whose
+// bounds cover a large share of the grid are listed in every cell they meet while the index stays
+// within a few records per region and cell, and otherwise kept in one list that every lookup also
+// walks; so are regions whose bounds lie where float arithmetic on pixel coordinates is no longer
+// exact (beyond +-2^24). Candidates come out in region order, so the first candidate that holds a
+// pixel is the first region in list order that holds it: the same answer as the plain walk.
 //
-// The index also keeps each region's bounds as floats and its triangles packed eight to a group
-// (Math::PackTriangles), so Holds answers the colouring rule's pixel test from a few contiguous
-// lines instead of following triangle entries into the point list. About 24 bytes a triangle (and
-// the unused lanes of each region's last group) plus 24 a region; the list it was built from must
-// not change while the index is used (attached level files are immutable). The largest shipped
-// picture (13,283 triangles in 333 regions) costs about 350 KB.
+// The triangles are kept packed eight to a group (Math::PackTriangles), region after region, so a
+// lookup answers the colouring rule's pixel test (GameManager::IsPixelInRegion: the same float
+// comparisons on the same values) from a few contiguous lines instead of following triangle entries
+// into the point list. About 24 bytes a triangle (and the unused lanes of each region's last group),
+// 32 bytes a cell record and 4 a cell; the list it was built from must not change while the index
+// is used (attached level files are immutable). MemoryBytes() tells what a level costs.
 //
 // Coordinates are picture pixels (origin bottom-left, y up); bounds are inclusive. The index refers
 // to regions by position in the list it was built from; it holds no pointer into it.
@@ -24,6 +26,8 @@
 #include <vector>
 
 namespace Cobaltine::Tintwork {
+
+struct RegionWalk;
 
 class RegionIndex {
 public:
@@ -37,90 +41,76 @@ public:
     // Calls visit(regionIndex) for every region whose bounds may hold pixel (x, y), in increasing
     // region order, until visit returns true; returns that region's index, or -1.
     template <class Visit> int FindFirst(int x, int y, Visit visit) const;
-    // Whether region i holds pixel (x, y) by the colouring rule (GameManager::IsPixelInRegion): the
-    // same float comparisons on the same values, from the index's packed copy.
-    bool Holds(int i, int x, int y) const {
-        const Packed& r = packed[size_t(i)];
-        const float px = float(x), py = float(y);
-        if (!Math::RectangleContainsPoint(Vec2(px, py), r.minX, r.minY, r.maxX, r.maxY))
-            return false;
-        return Math::AnyPackedTriangleContainsPoint(
-            Vec2(px - r.minX, py - r.minY),
-            std::span<const Math::TriangleGroup>(groups.data() + r.firstGroup, r.groupCount));
-    }
-    // The first region in list order that holds pixel (x, y), or -1.
-    int FindRegion(int x, int y) const {
-        return FindFirst(x, y, [&](int i) { return Holds(i, x, y); });
-    }
+    // The first region in list order that holds pixel (x, y) by the colouring rule, or -1: the
+    // packed triangles tested in 256-bit lanes where the processor has them (wideLanes false takes
+    // the narrower way even there: tests compare them).
+    int FindRegion(int x, int y, bool wideLanes = true) const;
     // How many candidates a lookup of (x, y) walks at most (benchmarks).
     size_t CandidateCount(int x, int y) const;
-    // What a lookup reads per candidate it visits besides triangle groups: its list entry and its
-    // packed record (benchmarks count the bytes a walk reads).
-    static constexpr size_t CandidateBytes = sizeof(uint32_t) + 4 * sizeof(float) + 2 * sizeof(uint32_t);
+    // What FindRegion(x, y) reads, field by field (benchmarks copy as many bytes as a reference):
+    // the grid's fields, the cell's two offsets, each candidate's bounds, where the triangles of
+    // each candidate whose bounds hold the pixel are and its groups up to the one that holds it, and
+    // the number of the region found.
+    struct Reads {
+        size_t bytes = 0, candidates = 0, groups = 0;
+        int found = -1;
+    };
+    Reads CountReads(int x, int y) const;
     // Bytes held, allocated capacity included.
     size_t MemoryBytes() const;
 
-private:
-    // The cell's list of regions for pixel (x, y); empty outside the grid.
-    std::span<const uint32_t> Cell(int x, int y) const {
-        const int64_t dx = int64_t(x) - originX, dy = int64_t(y) - originY;
-        // Negative offsets turn into huge unsigned ones; an empty grid spans nothing.
-        if (uint64_t(dx) >= uint64_t(spanX) || uint64_t(dy) >= uint64_t(spanY))
-            return {};
-        const int64_t c = Quotient(dx, cellW, inverseW), r = Quotient(dy, cellH, inverseH);
-        const size_t k = size_t(r) * size_t(columns) + size_t(c);
-        return {entries.data() + cellStart[k], entries.data() + cellStart[k + 1]};
-    }
+    // One region as a lookup sees it: its bounds as the rule converts them to float, the upper two
+    // negated so that one four-lane comparison with (x, y, -x, -y) tests all four, and its groups.
+    // 32 bytes, on a 32-byte boundary, so a record never straddles two cache lines.
+    struct alignas(32) Candidate {
+        float minX, minY, negMaxX, negMaxY;
+        uint32_t region, firstGroup, groupCount, unused;
+    };
 
-    // d / size for 0 <= d < 2^31: a multiplication by the reciprocal, off by at most one either
-    // way, then corrected (a 64-bit division costs tens of cycles, twice a lookup).
-    static int64_t Quotient(int64_t d, int64_t size, double inverse) {
-        int64_t q = int64_t(double(d) * inverse);
-        if (q * size > d)
-            --q;
-        else if ((q + 1) * size <= d)
-            ++q;
-        return q;
+private:
+    friend struct RegionWalk;
+
+    // The cell's records for pixel (x, y); empty outside the grid.
+    std::span<const Candidate> Cell(int x, int y) const {
+        // Modulo 2^32: the grid's origin and spans lie within +-2^26, so an offset below the span is
+        // the true one (a pixel left of or below the origin wraps to a huge offset).
+        const uint32_t dx = uint32_t(x) - originX, dy = uint32_t(y) - originY;
+        if (dx >= spanX || dy >= spanY)
+            return {};
+        const size_t k = size_t(dy >> shift) * columns + (dx >> shift);
+        return {records.data() + cellStart[k], records.data() + cellStart[k + 1]};
     }
+    template <class Visit> int WalkCandidates(int x, int y, Visit visit) const;
 
     size_t regionCount = 0;
-    int64_t originX = 0, originY = 0; // lower corner of the grid, pixels
-    int64_t cellW = 1, cellH = 1;     // pixels per cell
-    int64_t spanX = 0, spanY = 0;     // columns * cellW, rows * cellH: pixels the grid spans
-    double inverseW = 1, inverseH = 1;
-    int columns = 0, rows = 0;
-    std::vector<uint32_t> cellStart; // columns * rows + 1 offsets into entries
-    std::vector<uint32_t> entries;   // region indices, increasing within a cell
-    std::vector<uint32_t> always;    // region indices walked by every lookup, increasing
-    struct Packed {
-        float minX, minY, maxX, maxY; // the bounds as the rule converts them
-        uint32_t firstGroup, groupCount;
-    };
-    static_assert(sizeof(Packed) + sizeof(uint32_t) == CandidateBytes);
-    std::vector<Packed> packed;              // one per region, in region order
+    // The grid: its lower corner (as the unsigned image of a pixel coordinate), the pixels it spans,
+    // log2 of a cell's side in pixels, its columns. An empty grid spans nothing.
+    uint32_t originX = 0, originY = 0;
+    uint32_t spanX = 0, spanY = 0;
+    uint32_t shift = 0, columns = 0;
+    bool wideLanes = false;
+    std::vector<uint32_t> cellStart; // columns * rows + 1 offsets into records
+    std::vector<Candidate> records;  // every cell's records, cell after cell, increasing region within one
+    std::vector<Candidate> always;   // records walked by every lookup, increasing region
     std::vector<Math::TriangleGroup> groups; // every region's triangles, region after region
 };
 
-template <class Visit> int RegionIndex::FindFirst(int x, int y, Visit visit) const {
-    const std::span<const uint32_t> cell = Cell(x, y);
-    if (always.empty()) {
-        for (const uint32_t next : cell)
-            if (visit(int(next)))
-                return int(next);
-        return -1;
-    }
+template <class Visit> int RegionIndex::WalkCandidates(int x, int y, Visit visit) const {
+    const std::span<const Candidate> cell = Cell(x, y);
     // Merge the cell's list and the always-list in region order.
     size_t i = 0, j = 0;
     while (i < cell.size() || j < always.size()) {
-        uint32_t next;
-        if (j == always.size() || (i < cell.size() && cell[i] < always[j]))
-            next = cell[i++];
-        else
-            next = always[j++];
-        if (visit(int(next)))
-            return int(next);
+        const Candidate& next = j == always.size() || (i < cell.size() && cell[i].region < always[j].region)
+                                    ? cell[i++]
+                                    : always[j++];
+        if (visit(next))
+            return int(next.region);
     }
     return -1;
+}
+
+template <class Visit> int RegionIndex::FindFirst(int x, int y, Visit visit) const {
+    return WalkCandidates(x, y, [&](const Candidate& c) { return visit(int(c.region)); });
 }
 
 } // namespace Cobaltine::Tintwork

@@ -280,3 +280,47 @@ TEST(Math, PackingKeepsTheNamedTrianglesLargestFirst) {
         << "on the hypotenuse";
     EXPECT_FALSE(Math::AnyPackedTriangleContainsPoint({20, 5}, {})) << "no groups";
 }
+
+// The packed test takes a shorter way for lanes whose three cross products are ordered, non-zero and
+// of one sign; a product that is NaN (a vertex at infinity) counts as neither sign in the rule, so a
+// triangle can hold a point with a NaN product. Such lanes, zero products and mixed signs must come
+// out as the rule's steps say, in either lane width, alone or among other triangles.
+TEST(Math, PackedTrianglesAnswerAsTheRuleWhereAProductIsNaNOrZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vec2 a, b, c, p;
+        bool held;
+        const char* why;
+    } cases[] = {
+        // d1 = +inf, d2 = 10, d3 = -inf - -inf = NaN: neither sign, the other two positive.
+        {{0, 0}, {10, 0}, {0, inf}, {1, 1}, true, "NaN product beside two positive ones"},
+        {{0, 0}, {0, inf}, {10, 0}, {1, 1}, true, "the same, other winding"},
+        // d3 NaN, d1 = +inf, d2 = -10: both signs.
+        {{0, 0}, {-10, 0}, {0, inf}, {1, 1}, false, "NaN product beside products of both signs"},
+        {{0, 0}, {10, 0}, {0, 10}, {nan, 1}, true, "NaN point: in no box test, every product NaN"},
+        {{0, 0}, {10, 0}, {0, 10}, {0, 5}, false, "on an edge: a zero product"},
+        {{0, 0}, {10, 0}, {0, 10}, {5, 5}, false, "on the hypotenuse"},
+        {{0, 0}, {10, 0}, {0, 10}, {2, 3}, true, "inside"},
+        {{0, 0}, {10, 0}, {10, 0}, {5, 0}, false, "degenerate triangle, point on it"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Math::TriangleContainsPoint(c.p, c.a, c.b, c.c), c.held) << c.why;
+        // Alone (every lane a copy), and as the fifth of nine triangles far from the point.
+        const std::vector<Vec2> points{c.a, c.b, c.c, {100, 100}, {101, 100}, {100, 101}};
+        std::vector<int32_t> alone{0, 1, 2}, among;
+        for (int k = 0; k < 9; ++k)
+            if (k == 4)
+                among.insert(among.end(), {0, 1, 2});
+            else
+                among.insert(among.end(), {3, 4, 5});
+        for (const std::vector<int32_t>* list : {&alone, &among}) {
+            std::vector<Math::TriangleGroup> packed;
+            Math::PackTriangles(points, *list, packed);
+            EXPECT_EQ(Math::AnyPackedTriangleContainsPoint(c.p, packed), c.held) << c.why;
+            EXPECT_EQ(Math::AnyPackedTriangleContainsPoint(c.p, packed, false), c.held)
+                << c.why << ", narrow lanes";
+            EXPECT_EQ(Math::AnyTriangleContainsPoint(c.p, points, *list), c.held) << c.why << ", listed";
+        }
+    }
+}

@@ -83,6 +83,10 @@ TEST(RegionIndex, FindsTheRegionThePlainWalkFindsAtRandomPixels) {
                 << c.regions << " regions, pixel (" << x << ", " << y << ")";
             ASSERT_EQ(index.FindRegion(x, y), expected)
                 << "packed, " << c.regions << " regions, pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(index.FindRegion(x, y, false), expected)
+                << "packed, narrow lanes, " << c.regions << " regions, pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(index.CountReads(x, y).found, expected)
+                << "counted, " << c.regions << " regions, pixel (" << x << ", " << y << ")";
             hits += expected >= 0;
         }
         // Pixels exactly on bound edges and corners, where inclusive bounds matter.
@@ -97,6 +101,8 @@ TEST(RegionIndex, FindsTheRegionThePlainWalkFindsAtRandomPixels) {
                     << "edge pixel (" << x << ", " << y << ") of region " << r.id;
                 ASSERT_EQ(index.FindRegion(x, y), PlainWalk(regions, x, y))
                     << "packed, edge pixel (" << x << ", " << y << ") of region " << r.id;
+                ASSERT_EQ(index.FindRegion(x, y, false), PlainWalk(regions, x, y))
+                    << "packed, narrow lanes, edge pixel (" << x << ", " << y << ") of region " << r.id;
             }
         }
         if (c.regions > 1) {
