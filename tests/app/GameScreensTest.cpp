@@ -252,6 +252,7 @@ TEST_F(GameScreensTest, TheHomeScreenParsesEachShownLevelOnce) {
 TEST_F(GameScreensTest, MyWorksOfAReturningPlayerIsListedWhenItFirstShows) {
     Colour(Level("t25"), false); // started, not finished; far below the library's first rows
     StartGameScene();            // the next start, on the same data
+    Settle(40);                  // every shown tile's level parsed (four parses at a time)
     LevelGrid& library = Find<LibraryScreen>().Grid();
     ASSERT_EQ(library.TileOf(Level("t25")), nullptr) << "the library does not show it at start";
     size_t shown = 0;
