@@ -3,12 +3,12 @@
 set -euo pipefail
 packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libpng-dev libcpp-httplib-dev
   libgeos-dev libpotrace-dev librsvg2-dev libcairo2-dev libjpeg-dev libgif-dev
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  fonts-quicksand
+  fonts-quicksand fonts-dejavu-core
   openjdk-17-jdk-headless xdg-utils xdg-user-dirs
 )
 missing=()

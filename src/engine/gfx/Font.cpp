@@ -54,11 +54,19 @@ const std::vector<uint8_t>* FileBytesOf(const std::string& resourcePath) {
         return nullptr;
     return &FileBytes().emplace(*path, std::move(*bytes)).first->second;
 }
-int InitialAtlasSide(int pixelSize) {
-    // Room for a couple of rows of glyphs; the atlas grows with what is drawn, so a label of ten
-    // large digits does not hold a texture sized for a hundred glyphs.
+// The atlas starts at least 256 texels and two glyphs wide, and one shelf of glyphs tall (rounded up
+// to a power of two); it doubles in height as shelves are added (see Grow). The texels made, cleared
+// and uploaded are then at most about twice those the glyphs use, where a square start made a
+// label of a dozen glyphs upload a 256 x 256 texture.
+int InitialAtlasWidth(int pixelSize) {
     int side = 256;
     while (side < MaxAtlasSide && side < pixelSize * 2)
+        side *= 2;
+    return side;
+}
+int InitialAtlasHeight(int lineHeight, int width) {
+    int side = 8;
+    while (side < width && side < lineHeight + 2 * GlyphPadding)
         side *= 2;
     return side;
 }
@@ -154,8 +162,9 @@ Font* Font::Get(std::string_view resourcePath, int pixelSize) {
 
 Font::Font(std::string path, int size, std::unique_ptr<FontRasterizer> r)
     : resourcePath(std::move(path)), pixelSize(size), rasterizer(std::move(r)) {
-    int side = InitialAtlasSide(pixelSize);
-    atlas = std::make_unique<Texture>(side, side, TextureFormat::Rgba32,
+    const int width = InitialAtlasWidth(pixelSize);
+    const int height = InitialAtlasHeight(rasterizer->Ascent() - rasterizer->Descent(), width);
+    atlas = std::make_unique<Texture>(width, height, TextureFormat::Rgba32,
                                       [this](Image& rows, int firstRow) { AtlasRows(rows, firstRow); });
     atlas->SetName("font atlas " + resourcePath + " " + std::to_string(pixelSize));
     atlas->SetFilter(TextureFilter::Bilinear);

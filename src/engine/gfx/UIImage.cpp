@@ -31,16 +31,47 @@ struct EdgePoint {
     Vec2 normal;   // outward, unit length
 };
 
-// A convex outline filled as a fan around centre, with a fringe of `feather` local units that fades
-// from the colour inside to transparent outside, centred on the edge.
-void FillConvex(UIMesh& mesh, const std::vector<EdgePoint>& edge, Vec2 centre, float feather,
-                const RgbaColor& color, const RectF& r) {
+// The inner corners of a convex outline (mesh vertices first, first + 2, ... in outline order, n of
+// them) as triangles between its two chains from the lowest corner to the highest, each joining the
+// next corner up on one chain to the current corner of the other. Every triangle then spans a thin
+// band across the shape: the software renderer tests every pixel of a triangle's bounding box, and a
+// fan from the centre made each of its thin triangles test a quarter of the shape or more. Both
+// cover the same polygon, so the pixels are the same.
+void FillInterior(UIMesh& mesh, uint32_t first, uint32_t n) {
+    if (n < 3)
+        return;
+    auto y = [&](uint32_t i) { return mesh.vertices[first + 2 * i].position.y; };
+    auto vertex = [&](uint32_t i) { return first + 2 * i; };
+    uint32_t lowest = 0;
+    for (uint32_t i = 1; i < n; ++i)
+        if (y(i) < y(lowest))
+            lowest = i;
+    // Forward walks the outline's order, backward against it. Each triangle cuts a corner off the
+    // convex rest of the outline, so any order of steps makes a triangulation; the lower next
+    // corner goes first to keep the bands thin.
+    uint32_t forward = (lowest + 1) % n, backward = (lowest + n - 1) % n;
+    mesh.AddTriangle(vertex(lowest), vertex(forward), vertex(backward));
+    for (uint32_t made = 1; made + 2 < n; ++made) {
+        const uint32_t nextForward = (forward + 1) % n, nextBackward = (backward + n - 1) % n;
+        if (y(nextForward) <= y(nextBackward)) {
+            mesh.AddTriangle(vertex(forward), vertex(nextForward), vertex(backward));
+            forward = nextForward;
+        } else {
+            mesh.AddTriangle(vertex(backward), vertex(forward), vertex(nextBackward));
+            backward = nextBackward;
+        }
+    }
+}
+
+// A convex outline (counter-clockwise) filled inside, with a fringe of `feather` local units that
+// fades from the colour inside to transparent outside, centred on the edge.
+void FillConvex(UIMesh& mesh, const std::vector<EdgePoint>& edge, float feather, const RgbaColor& color,
+                const RectF& r) {
     auto uvOf = [&](Vec2 p) {
         return Vec2(r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0);
     };
     RgbaColor outside = color;
     outside.a = 0;
-    const uint32_t c = mesh.AddVertex(Vec3(centre, 0), color, uvOf(centre));
     const uint32_t first = uint32_t(mesh.vertices.size());
     const float half = feather * 0.5f;
     for (const EdgePoint& e : edge) {
@@ -49,10 +80,10 @@ void FillConvex(UIMesh& mesh, const std::vector<EdgePoint>& edge, Vec2 centre, f
         mesh.AddVertex(Vec3(out, 0), outside, uvOf(out));
     }
     const uint32_t n = uint32_t(edge.size());
+    FillInterior(mesh, first, n);
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t j = (i + 1) % n;
         const uint32_t in0 = first + 2 * i, out0 = in0 + 1, in1 = first + 2 * j, out1 = in1 + 1;
-        mesh.AddTriangle(c, in0, in1);
         mesh.AddTriangle(in0, out0, out1);
         mesh.AddTriangle(in0, out1, in1);
     }
@@ -103,7 +134,7 @@ void UIImage::OnPopulateMesh(UIMesh& mesh) {
             const Vec2 dir(std::cos(a), std::sin(a));
             edge.push_back({centre + dir * radius, dir});
         }
-        FillConvex(mesh, edge, centre, feather, color, r);
+        FillConvex(mesh, edge, feather, color, r);
         return;
     }
 
@@ -126,7 +157,7 @@ void UIImage::OnPopulateMesh(UIMesh& mesh) {
             edge.push_back({centres[corner] + dir * radius, dir});
         }
     }
-    FillConvex(mesh, edge, r.Center(), feather, color, r);
+    FillConvex(mesh, edge, feather, color, r);
 }
 
 bool UIImage::IsRaycastLocationValid(Vec2 p) const {

@@ -6,8 +6,8 @@
 #include "engine/gfx/Texture.h"
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/Device.h"
+#include "engine/sdl/FreeTypeFontRasterizer.h"
 #include "engine/sdl/SdlEvents.h"
-#include "engine/sdl/SdlFontRasterizer.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Display.h"
 
@@ -104,7 +104,7 @@ bool App::Start() {
             Display::SetDpi(dpi);
         SDL_StartTextInput();
     }
-    SdlFontRasterizer::Install();
+    FreeTypeFontRasterizer::Install();
     if (options.audio)
         audio = Audio::Open(options.headless);
 
@@ -161,7 +161,6 @@ App::~App() {
     // The scene first: its components hold textures, fonts, clips and players.
     scene.Clear();
     Font::ClearCache();
-    SdlFontRasterizer::ShutdownTtf();
     audio.reset();
     renderer.reset();
     if (surface)

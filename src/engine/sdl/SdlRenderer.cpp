@@ -230,11 +230,13 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
         bool opaque = !b.texture || b.texture->Format() == TextureFormat::Rgb24;
         for (uint32_t i = lo; opaque && i <= hi; ++i)
             opaque = verts[i].color.a == 255;
-        const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (tex)
-            SDL_SetTextureBlendMode(tex, mode);
-        else
-            SDL_SetRenderDrawBlendMode(renderer, mode);
+        auto setBlendMode = [&](SDL_BlendMode mode) {
+            if (tex)
+                SDL_SetTextureBlendMode(tex, mode);
+            else
+                SDL_SetRenderDrawBlendMode(renderer, mode);
+        };
+        setBlendMode(opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         auto* handle = tex ? static_cast<SdlTextureHandle*>(b.texture->Handle()) : nullptr;
         if (handle && handle->padded && b.texture->Filter() == TextureFilter::Point) {
             // Rectangles of a point-sampled texture are copied as blits by SubmitGeometry, whose
@@ -266,7 +268,21 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
                 out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
                 out[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
             }
-            ok = SubmitGeometry(out, int(verts.size()), idx, count, tex, b.texture) && ok;
+            // The opaque triangles a translucent batch starts with (the inside of a rounded panel
+            // before its soft fringe) replace what is under them too: drawn first without
+            // blending, in the same order, the same pixels come out at a fraction of the cost.
+            int lead = 0;
+            if (!opaque && (!b.texture || b.texture->Format() == TextureFormat::Rgb24)) {
+                while (lead + 3 <= count && verts[idx[lead]].color.a == 255 &&
+                       verts[idx[lead + 1]].color.a == 255 && verts[idx[lead + 2]].color.a == 255)
+                    lead += 3;
+                if (lead > 0) {
+                    setBlendMode(SDL_BLENDMODE_NONE);
+                    ok = SubmitGeometry(out, int(verts.size()), idx, lead, tex, b.texture) && ok;
+                    setBlendMode(SDL_BLENDMODE_BLEND);
+                }
+            }
+            ok = SubmitGeometry(out, int(verts.size()), idx + lead, count - lead, tex, b.texture) && ok;
         }
         ++lastBatches;
         lastTriangles += size_t(count / 3);
@@ -279,26 +295,37 @@ bool SdlRenderer::Submit(const DrawList& list, int targetHeight) {
 namespace {
 // Whether triangles t and t + 3 of idx make one axis-aligned rectangle of one colour over the
 // SDL vertices out; fills its corners (SDL space, y down) and, for a texture, its texel rect.
+// Corners are told apart by their values, not their indices: a quad may come as two triangles of
+// shared vertices or as six vertices of its own (a label's glyph stream, a plain panel).
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
 bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SDL_FRect& uv) {
-    uint32_t corner[4];
+    const SDL_Vertex* corner[4];
+    int id[6]; // the corner each index lands on
     int n = 0;
     for (int k = 0; k < 6; ++k) {
-        const uint32_t i = idx[k];
-        bool seen = false;
-        for (int j = 0; j < n; ++j)
-            seen = seen || corner[j] == i;
-        if (!seen) {
+        const SDL_Vertex& v = out[idx[k]];
+        id[k] = -1;
+        for (int j = 0; j < n && id[k] < 0; ++j)
+            if (SameVertex(*corner[j], v))
+                id[k] = j;
+        if (id[k] < 0) {
             if (n == 4)
                 return false;
-            corner[n++] = i;
+            corner[n] = &v;
+            id[k] = n++;
         }
     }
     if (n != 4)
         return false;
-    const SDL_Vertex& a = out[corner[0]];
+    const SDL_Vertex& a = *corner[0];
     float x0 = a.position.x, x1 = a.position.x, y0 = a.position.y, y1 = a.position.y;
-    for (const uint32_t i : corner) {
-        const SDL_Vertex& v = out[i];
+    for (const SDL_Vertex* c : corner) {
+        const SDL_Vertex& v = *c;
         if (v.color.r != a.color.r || v.color.g != a.color.g || v.color.b != a.color.b ||
             v.color.a != a.color.a)
             return false;
@@ -310,8 +337,8 @@ bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SD
     // Every corner of the box once, texture coordinates following x and y without a flip.
     float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     int seenCorners = 0;
-    for (const uint32_t i : corner) {
-        const SDL_Vertex& v = out[i];
+    for (const SDL_Vertex* c : corner) {
+        const SDL_Vertex& v = *c;
         const bool right = v.position.x == x1, bottom = v.position.y == y1;
         if ((!right && v.position.x != x0) || (!bottom && v.position.y != y0))
             return false;
@@ -321,19 +348,21 @@ bool AsRectangle(const SDL_Vertex* out, const uint32_t* idx, SDL_FRect& rect, SD
     }
     if (seenCorners != 15)
         return false;
-    for (const uint32_t i : corner) {
-        const SDL_Vertex& v = out[i];
+    for (const SDL_Vertex* c : corner) {
+        const SDL_Vertex& v = *c;
         if (v.tex_coord.x != (v.position.x == x1 ? u1 : u0) ||
             v.tex_coord.y != (v.position.y == y1 ? v1 : v0))
             return false;
     }
-    // The two triangles must cover the box, not fold over one edge: they share a diagonal.
-    const uint32_t* t0 = idx;
-    const uint32_t* t1 = idx + 3;
+    // The two triangles must cover the box, not fold over one edge: each has three corners, and
+    // they share a diagonal.
+    if (id[0] == id[1] || id[1] == id[2] || id[0] == id[2] || id[3] == id[4] || id[4] == id[5] ||
+        id[3] == id[5])
+        return false;
     int shared = 0;
     for (int p = 0; p < 3; ++p)
-        for (int q = 0; q < 3; ++q)
-            shared += t0[p] == t1[q];
+        for (int q = 3; q < 6; ++q)
+            shared += id[p] == id[q];
     if (shared != 2)
         return false;
     rect = {x0, y0, x1 - x0, y1 - y0};
@@ -580,9 +609,35 @@ bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, c
     return true;
 }
 
+namespace {
+// Whether the list starts with an opaque, untextured, unclipped rectangle over the whole target
+// (a screen's background panel): it sets every pixel a clear would, so the clear can be left out.
+bool StartsWithOpaqueCover(const DrawList& list, int width, int height) {
+    if (list.Batches().empty())
+        return false;
+    const DrawBatch& b = list.Batches().front();
+    if (b.texture || b.clipped || b.indexCount < 6 || b.firstIndex + 6 > list.Indices().size())
+        return false;
+    SDL_Vertex v[6];
+    const uint32_t corners[6] = {0, 1, 2, 3, 4, 5};
+    for (int k = 0; k < 6; ++k) {
+        const uint32_t i = list.Indices()[b.firstIndex + uint32_t(k)];
+        if (i >= list.Vertices().size())
+            return false;
+        const DrawVertex& d = list.Vertices()[i];
+        v[k].position = {d.position.x, float(height) - d.position.y};
+        v[k].color = {d.color.r, d.color.g, d.color.b, d.color.a};
+        v[k].tex_coord = {0, 0};
+    }
+    SDL_FRect rect, uv;
+    return v[0].color.a == 255 && AsRectangle(v, corners, rect, uv) && rect.x <= 0 && rect.y <= 0 &&
+           rect.x + rect.w >= float(width) && rect.y + rect.h >= float(height);
+}
+} // namespace
+
 bool SdlRenderer::DrawToFrame(const DrawList& list, std::optional<Cobaltine::RgbaColor> clearColor) {
     SDL_SetRenderTarget(renderer, nullptr);
-    if (clearColor)
+    if (clearColor && !StartsWithOpaqueCover(list, OutputWidth(), OutputHeight()))
         Clear(*clearColor);
     return Submit(list, OutputHeight());
 }

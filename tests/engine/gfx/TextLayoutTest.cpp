@@ -206,8 +206,8 @@ TEST(Font, GlyphsKeepTheirAtlasTexelsWhenTheAtlasGrows) {
     Font* font = Font::Get("fonts/Fake.ttf", 12);
     ASSERT_NE(font, nullptr);
     const Font::Glyph first = *font->GetGlyph(U'A');
-    const int side = font->Atlas().Width();
-    for (char32_t c = 0x4E00; font->Atlas().Height() == side; ++c)
+    const uint64_t version = font->AtlasVersion();
+    for (char32_t c = 0x4E00; font->AtlasVersion() == version; ++c)
         font->GetGlyph(c);
     EXPECT_EQ(font->GetGlyph(U'A')->atlasRect, first.atlasRect);
     const auto& r = first.atlasRect;

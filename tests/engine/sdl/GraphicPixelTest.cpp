@@ -10,6 +10,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ClipMask.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Engine;
 using Cobaltine::RgbaColor;
 using TestSupport::Background;
@@ -69,6 +72,69 @@ TEST_F(GraphicPixels, RoundedCornersAndCirclesLeaveTheirCornersEmpty) {
     EXPECT_GT(blended, 20);
 }
 
+// Rounded rects and circles at fractional places and sizes: every pixel whose centre lies two pixels
+// or more inside the shape has its colour (the inside's triangles leave no seam), every pixel two
+// pixels or more outside keeps the background (the soft fringe and the polygon of the curve stay
+// within that), and the triangles' bounding boxes add up to at most two and a half times the
+// shape's own (the software renderer tests every pixel of a triangle's bounding box; a fan from the
+// centre added up to three to five times).
+TEST_F(GraphicPixels, RoundedShapesFillTheirInsideWithThinTriangles) {
+    struct Case {
+        float x, y, w, h, radius;
+        bool circle;
+    } cases[] = {{10.25f, 12.5f, 96, 70, 12, false}, {3.5f, 4.75f, 150, 30, 14, false},
+                 {20.6f, 8.3f, 60, 100, 30, false},  {40.5f, 30.5f, 80, 80, 0, true},
+                 {7.3f, 11.8f, 33, 21, 0, true},     {15, 15, 120, 90, 45, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " r" << c.radius);
+        GameObject& o = Place("shape", c.x, c.y, c.w, c.h);
+        auto& shape = o.AddComponent<UIImage>();
+        shape.SetColor(Coral);
+        if (c.circle)
+            shape.SetShape(UIImage::Shape::Circle);
+        else
+            shape.SetCornerRadius(c.radius);
+        ASSERT_TRUE(app.Step());
+        const Image f = app.Capture();
+        // Signed distance of a pixel centre from the shape's edge (negative inside).
+        const float radius =
+            c.circle ? std::min(c.w, c.h) * 0.5f : std::min(c.radius, std::min(c.w, c.h) * 0.5f);
+        auto distance = [&](float px, float py) {
+            const float cx = c.x + c.w * 0.5f, cy = c.y + c.h * 0.5f;
+            const float qx = std::fabs(px - cx) - (c.circle ? 0 : c.w * 0.5f - radius);
+            const float qy = std::fabs(py - cy) - (c.circle ? 0 : c.h * 0.5f - radius);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+        };
+        int wrongInside = 0, wrongOutside = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const float d = distance(float(x) + 0.5f, float(y) + 0.5f);
+                if (d <= -2.0f && !(At(f, x, y) == Coral8))
+                    ++wrongInside;
+                if (d >= 2.0f && !(At(f, x, y) == Background))
+                    ++wrongOutside;
+            }
+        EXPECT_EQ(wrongInside, 0);
+        EXPECT_EQ(wrongOutside, 0);
+
+        const UIMesh& mesh = shape.Mesh();
+        float boxes = 0;
+        for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (size_t k = 0; k < 3; ++k) {
+                const Cobaltine::Vec3 p = mesh.vertices[mesh.indices[t + k]].position;
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                y1 = std::max(y1, p.y);
+            }
+            boxes += (x1 - x0) * (y1 - y0);
+        }
+        const float own = c.circle ? std::min(c.w, c.h) * std::min(c.w, c.h) : c.w * c.h;
+        EXPECT_LE(boxes, 2.5f * own);
+        o.SetActive(false);
+    }
+}
+
 // A compiled region's three triangles in the order the compiler wrote them: the software renderer
 // once dropped the middle one (it pairs neighbouring triangles when it looks for rectangles).
 TEST_F(GraphicPixels, EveryTriangleOfAMeshIsDrawnWhateverTheirOrder) {
@@ -90,6 +156,132 @@ TEST_F(GraphicPixels, EveryTriangleOfAMeshIsDrawnWhateverTheirOrder) {
     EXPECT_EQ(At(f, 10 + 5, 10 + 27), red);   // the lower triangle, between the other two in the list
     EXPECT_EQ(At(f, 10 + 40, 10 + 30), red);
     EXPECT_EQ(At(f, 10 + 80, 10 + 10), Background); // below the lower triangle's slanted edge
+}
+
+// A mesh that starts with opaque triangles and goes on with translucent ones, some over the opaque
+// ones and one opaque again at the end: the renderer may draw the opaque start without blending,
+// but every triangle still lands in its order. Slanted triangles, so none is drawn as a rectangle.
+TEST_F(GraphicPixels, OpaqueTrianglesBeforeTranslucentOnesKeepTheirOrder) {
+    auto& mesh = Place("mesh", 0, 0, W, H).AddComponent<MeshGraphic>();
+    mesh.SetBuilder([](UIMesh& m, const RectTransform&) {
+        auto triangle = [&](float x0, float y0, float x1, float y1, float x2, float y2, RgbaColor c) {
+            const uint32_t a = m.AddVertex({x0, y0, 0}, c, {0, 0});
+            const uint32_t b = m.AddVertex({x1, y1, 0}, c, {0, 0});
+            const uint32_t d = m.AddVertex({x2, y2, 0}, c, {0, 0});
+            m.AddTriangle(a, b, d);
+        };
+        const RgbaColor red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 0.5f);
+        triangle(0, 0, 100, 0, 0, 100, red);       // opaque
+        triangle(10, 110, 60, 110, 60, 60, green); // opaque
+        triangle(20, 10, 140, 10, 20, 90, blue);   // over red and the background
+        triangle(30, 20, 70, 20, 30, 50, red);     // opaque again, over the blue
+    });
+    ASSERT_TRUE(app.Step());
+    const Image f = app.Capture();
+    const struct {
+        int x, y;
+        Rgba8 colour;
+    } probes[] = {
+        {5, 5, {255, 0, 0, 255}},        // red alone
+        {50, 100, {0, 255, 0, 255}},     // green alone
+        {25, 15, {127, 0, 128, 255}},    // blue over red
+        {110, 15, {125, 123, 248, 255}}, // blue over the background
+        {35, 25, {255, 0, 0, 255}},      // the last red over the blue
+        {150, 110, Background},          // nothing
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(Near(At(f, p.x, p.y), p.colour)) << p.x << "," << p.y;
+}
+
+// An axis-aligned rectangle draws the same pixels whether its two triangles share their corner
+// vertices or bring six of their own (the renderer may fill or copy such a pair as one rectangle),
+// at whole and fractional positions, opaque and translucent.
+TEST_F(GraphicPixels, RectanglesDrawTheSamePixelsWhateverTheirVertices) {
+    const struct {
+        float x0, y0, x1, y1;
+        RgbaColor colour;
+    } cases[] = {{20, 30, 90, 70, Coral},
+                 {20.5f, 30.25f, 90.75f, 70.5f, Coral},
+                 {0, 0, W, H, RgbaColor(0.2f, 0.6f, 0.4f, 1)},
+                 {10, 10, 50, 100, RgbaColor(0, 0, 1, 0.5f)},
+                 {33.3f, 12.7f, 34.9f, 80.1f, RgbaColor(0, 0, 0, 1)}};
+    auto& mesh = Place("mesh", 0, 0, W, H).AddComponent<MeshGraphic>();
+    for (const auto& c : cases) {
+        Image frames[2];
+        for (int unshared = 0; unshared < 2; ++unshared) {
+            mesh.SetBuilder([&c, unshared](UIMesh& m, const RectTransform&) {
+                const Cobaltine::Vec3 corners[4] = {
+                    {c.x0, c.y0, 0}, {c.x1, c.y0, 0}, {c.x1, c.y1, 0}, {c.x0, c.y1, 0}};
+                const int order[6] = {0, 1, 2, 2, 3, 0};
+                if (unshared) {
+                    for (int k : order)
+                        m.AddVertex(corners[k], c.colour, {0, 0});
+                    m.AddTriangle(0, 1, 2);
+                    m.AddTriangle(3, 4, 5);
+                } else {
+                    for (const auto& p : corners)
+                        m.AddVertex(p, c.colour, {0, 0});
+                    m.AddTriangle(0, 1, 2);
+                    m.AddTriangle(2, 3, 0);
+                }
+            });
+            mesh.RequestRebuild();
+            ASSERT_TRUE(app.Step());
+            frames[unshared] = app.Capture();
+        }
+        int differ = 0, inside = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                differ += !(At(frames[0], x, y) == At(frames[1], x, y));
+                inside += !(At(frames[1], x, y) == Background);
+            }
+        EXPECT_EQ(differ, 0) << c.x0 << "," << c.y0;
+        EXPECT_GT(inside, 0) << c.x0 << "," << c.y0;
+    }
+}
+
+// A frame whose first graphic is an opaque rectangle over the whole frame needs no clear (the
+// renderer may leave it out); any other first graphic still gets one. Each case is drawn over a
+// frame of another colour, which shows wherever the clear was wrongly left out.
+TEST_F(GraphicPixels, OnlyAnOpaquePanelOverTheWholeFrameReplacesTheClear) {
+    const Rgba8 green{40, 200, 60, 255};
+    const struct {
+        const char* name;
+        float x0, y0, x1, y1;
+        float alpha;
+        bool clip;
+        Rgba8 corner; // the frame's bottom-left pixel
+    } cases[] = {{"whole frame", 0, 0, W, H, 1, false, Coral8},
+                 {"larger than the frame", -5, -5, W + 5, H + 5, 1, false, Coral8},
+                 {"one pixel in", 1, 1, W, H, 1, false, Background},
+                 {"translucent", 0, 0, W, H, 0.5f, false, Rgba8{245, 178, 165, 255}},
+                 {"clipped", 0, 0, W, H, 1, true, Background}};
+    GameObject& box = Place("box", 10, 10, W - 20, H - 20);
+    auto& clip = box.AddComponent<ClipMask>();
+    auto& mesh = Place("mesh", -10, -10, W, H, &box).AddComponent<MeshGraphic>();
+    for (const auto& c : cases) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const RgbaColor colour = pass == 0 ? RgbaColor::FromBytes(green.r, green.g, green.b)
+                                               : RgbaColor(Coral.r, Coral.g, Coral.b, c.alpha);
+            const bool whole = pass == 0;
+            clip.SetEnabled(!whole && c.clip);
+            mesh.SetBuilder([&c, colour, whole](UIMesh& m, const RectTransform&) {
+                const float x0 = whole ? 0 : c.x0, y0 = whole ? 0 : c.y0, x1 = whole ? W : c.x1,
+                            y1 = whole ? H : c.y1;
+                m.AddVertex({x0, y0, 0}, colour, {0, 0});
+                m.AddVertex({x1, y0, 0}, colour, {1, 0});
+                m.AddVertex({x1, y1, 0}, colour, {1, 1});
+                m.AddVertex({x0, y1, 0}, colour, {0, 1});
+                m.AddTriangle(0, 1, 2);
+                m.AddTriangle(2, 3, 0);
+            });
+            mesh.RequestRebuild();
+            ASSERT_TRUE(app.Step());
+        }
+        const Image f = app.Capture();
+        EXPECT_TRUE(Near(At(f, 0, 0), c.corner)) << c.name;
+        EXPECT_TRUE(Near(At(f, W / 2, H / 2), c.alpha == 1 ? Coral8 : c.corner)) << c.name;
+    }
 }
 
 TEST_F(GraphicPixels, RoundedImageIsHitOnlyInsideItsShape) {

@@ -3,6 +3,8 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Text.h"
 
+#include <algorithm>
+
 using namespace Engine;
 using Cobaltine::RgbaColor;
 
@@ -64,5 +66,44 @@ TEST_F(TextPixels, DigitsLayOutAsTenQuadsOfTheRealFont) {
         if (d > 0) {
             EXPECT_GT(q[0].position.x, s[size_t(d - 1) * 6].position.x) << d; // left to right
         }
+    }
+}
+
+// An atlas holds about what is drawn: it starts one shelf of glyphs tall and doubles as shelves are
+// added, so its texels (each made, cleared and uploaded at the first draw) stay within about twice
+// the rows its glyphs use, at any size; every glyph lies inside it.
+TEST_F(TextPixels, TheAtlasIsSizedToTheGlyphsItHolds) {
+    const struct {
+        int size;
+        const char* text;
+    } cases[] = {{12, "Easy"},
+                 {20, "0123456789"},
+                 {21, "All Animals Nature Food Things Vehicles Ocean Mandalas"},
+                 {40, "Tintwork"},
+                 {100, "0123456789"}};
+    for (const auto& c : cases) {
+        GameObject& o = Place("label", 0, 0, 150, 100);
+        auto& text = o.AddComponent<Text>();
+        text.SetFontSize(float(c.size));
+        text.SetText(c.text);
+        text.SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+        ASSERT_TRUE(app.Step());
+        Font* font = text.CurrentFont();
+        ASSERT_NE(font, nullptr) << c.size;
+        const Texture& atlas = font->Atlas();
+        int usedRows = 0;
+        for (const char* p = c.text; *p; ++p) {
+            const Font::Glyph* g = font->GetGlyph(char32_t(*p));
+            ASSERT_NE(g, nullptr);
+            const TexelRect& r = g->atlasRect;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= atlas.Width() &&
+                        r.y + r.height <= atlas.Height())
+                << c.size << " " << *p;
+            usedRows = std::max(usedRows, r.y + r.height + 1);
+        }
+        const int shelf = font->Ascent() - font->Descent() + 2;
+        EXPECT_LE(atlas.Height(), 2 * std::max(usedRows, shelf)) << c.size;
+        EXPECT_LE(atlas.Width(), std::max(256, 4 * c.size)) << c.size;
+        o.SetActive(false);
     }
 }
