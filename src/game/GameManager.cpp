@@ -180,14 +180,18 @@ const Region* GameManager::GetRegionAt(int x, int y) const {
         return nullptr;
     const std::vector<Region>& regions = file->regions;
     if (file != indexedFile || regions.data() != indexedRegions ||
-        regions.size() != regionIndex.RegionCount()) {
-        regionIndex.Build(regions);
-        indexedFile = file;
-        indexedRegions = regions.data();
-    }
+        regions.size() != regionIndex.RegionCount()) [[unlikely]]
+        IndexFile(*file);
     // The index's packed copy answers as IsPixelInRegion does on the region itself.
     const int found = regionIndex.FindRegion(x, y);
     return found >= 0 ? &regions[size_t(found)] : nullptr;
+}
+
+// Out of line, so that a tap saves no registers for the rare rebuild.
+__attribute__((noinline)) void GameManager::IndexFile(const LevelFileData& file) const {
+    regionIndex.Build(file.regions);
+    indexedFile = &file;
+    indexedRegions = file.regions.data();
 }
 
 bool GameManager::IsPixelInRegion(const Region& region, int pixelX, int pixelY) {
@@ -338,14 +342,30 @@ bool GameManager::IsLevelPlaying(const std::string& levelId) const {
 }
 
 void GameManager::GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas) {
+    GetMyWorksLevelDatas(levelDatas, PlayedLevelsCompleted());
+}
+
+std::unordered_map<std::string, bool> GameManager::PlayedLevelsCompleted() const {
+    std::unordered_map<std::string, bool> played;
+    played.reserve(playedLevelSaveDatas.size());
+    for (const auto& [id, save] : playedLevelSaveDatas)
+        played.emplace(id, save->isCompleted);
+    return played;
+}
+
+void GameManager::GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas,
+                                       const std::unordered_map<std::string, bool>& playedCompleted) {
     levelDatas.clear();
+    // Nothing played: no level's id is needed, and each id costs a read of its descriptor file.
+    if (playedCompleted.empty())
+        return;
     size_t completed = 0;
     for (CategoryData& category : categories) {
         for (auto& level : category.levels) {
-            auto it = playedLevelSaveDatas.find(level->Id());
-            if (it == playedLevelSaveDatas.end())
+            auto it = playedCompleted.find(level->Id());
+            if (it == playedCompleted.end())
                 continue;
-            if (it->second->isCompleted)
+            if (it->second)
                 levelDatas.insert(levelDatas.begin() + std::ptrdiff_t(completed++), level.get());
             else
                 levelDatas.push_back(level.get());
