@@ -64,6 +64,8 @@ struct ResourceRoot {
         previous = Engine::Resources::Root();
         dir =
             (std::filesystem::temp_directory_path() / ("tw-picture-" + std::to_string(::getpid()))).string();
+        // A folder of this name left by a killed run whose process had the same id is not ours.
+        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/levels");
         Engine::Resources::SetRoot(dir);
     }
