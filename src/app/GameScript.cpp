@@ -16,9 +16,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIObject.h"
 #include "game/CurrencyManager.h"
 #include "game/GameManager.h"
 #include "picture/PictureArea.h"
+#include "picture/PictureScrollArea.h"
 #include "picture/PreviewScript.h"
 #include "ui/game/ColorList.h"
 #include "ui/game/ColorListItem.h"
@@ -113,6 +115,23 @@ bool IsColoured(LevelData& level, int region) {
     return level.LevelSaveData()->coloredRegions.Contains(region);
 }
 
+// Whether a tap at the screen point (y-up) reaches the picture: inside its view and not on a
+// control drawn over it.
+bool ReachesPicture(GameScreen& screen, Vec2 point) {
+    Engine::GameObject& surface = screen.pictureArea->pictureScrollArea->Object();
+    if (!Engine::UIObject::RectOf(surface).ScreenBounds().Contains(point))
+        return false;
+    Engine::EventSystem* events = Engine::EventSystem::Current();
+    auto hit = events ? events->Raycast(point) : std::nullopt;
+    return hit && hit->object && (hit->object == &surface || surface.IsAncestorOf(*hit->object));
+}
+
+// Centres the target at the maximum zoom, as a hint does for a number, and waits for the zoom.
+bool ZoomOnto(Context& c, GameScreen& screen, const TapTarget& t) {
+    screen.pictureArea->ZoomInOnPixel(t.x, t.y);
+    return c.input.Seconds(PictureScrollArea::ZoomDuration + 0.2);
+}
+
 Step ColourAll(Context& c) {
     GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
     LevelData* level = game ? game->ActiveLevelData() : nullptr;
@@ -138,19 +157,27 @@ Step ColourAll(Context& c) {
                     return Step::Stopped;
             }
         }
+        // A target panned out of the view (or under the palette, the hint button) is not tapped
+        // where it is: the tap would land on that control, a palette colour say, and change the
+        // play. It is brought into view first.
+        bool zoomed = false;
+        if (!ReachesPicture(*screen, screen->pictureArea->PixelToScreen(t.x, t.y))) {
+            if (!ZoomOnto(c, *screen, t))
+                return Step::Stopped;
+            zoomed = true;
+        }
         if (Step s = TapScreen(c, screen->pictureArea->PixelToScreen(t.x, t.y)); s != Step::Continue)
             return s;
-        if (!IsColoured(*level, t.region)) {
+        if (!IsColoured(*level, t.region) && !zoomed) {
             // Too small on screen at this zoom: zoom in on it as a hint would, and tap again.
-            screen->pictureArea->ZoomInOnRegion(region);
-            if (!c.input.Seconds(0.7))
+            if (!ZoomOnto(c, *screen, t))
                 return Step::Stopped;
             if (Step s = TapScreen(c, screen->pictureArea->PixelToScreen(t.x, t.y)); s != Step::Continue)
                 return s;
-            if (!IsColoured(*level, t.region))
-                return Fail("colour-all: region " + std::to_string(t.region) + " of " + level->Id() +
-                            " could not be coloured by a tap.");
         }
+        if (!IsColoured(*level, t.region))
+            return Fail("colour-all: region " + std::to_string(t.region) + " of " + level->Id() +
+                        " could not be coloured by a tap.");
     }
     if (!level->AllRegionsColored())
         return Fail("colour-all: " + level->Id() + " is not finished.");

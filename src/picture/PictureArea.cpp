@@ -314,13 +314,17 @@ void PictureArea::EndSweep() {
 }
 
 void PictureArea::ZoomInOnRegion(const Region& region) {
+    ZoomInOnPixel(region.numberX, region.numberY);
+}
+
+void PictureArea::ZoomInOnPixel(int px, int py) {
     if (!initialized)
         return;
     const float target = pictureScrollArea->MaxZoom();
     const float W = pictureContainer->Width(), H = pictureContainer->Height();
     const float c = pictureContainer->LocalScale().x;
-    const float x = -(float(region.numberX) - W / 2) * c * target;
-    const float y = -(float(region.numberY) - H / 2) * c * target;
+    const float x = -(float(px) - W / 2) * c * target;
+    const float y = -(float(py) - H / 2) * c * target;
     pictureScrollArea->ZoomTo(x, y, target);
 }
 

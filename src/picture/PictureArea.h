@@ -87,6 +87,8 @@ public:
     void SetSelectedRegion(int colorIndex);
     // Animates the view to centre the region's number point at the maximum zoom.
     void ZoomInOnRegion(const Region& region);
+    // The same for any picture pixel (x, y).
+    void ZoomInOnPixel(int x, int y);
     void NotifyRegionColored();
     // The same for one known region (index in the level's region list): only that region's
     // vertices are painted, no picture image is rebuilt.

@@ -108,8 +108,10 @@ void PictureCreator::SetAllDirty() {
 void PictureCreator::NotifyRegionColored(int regionIndex) {
     if (!isInitialized)
         return;
+    // The ordinary image first: it copies the region's triangles from the selection image, which
+    // then collapses them.
     if (PictureImage* image = ImageHolding(regionIndex))
-        image->OnRegionColored(regionIndex);
+        image->OnRegionColored(regionIndex, selectionImage);
     if (selectionImage)
         selectionImage->OnRegionColored(regionIndex);
 }

@@ -113,7 +113,24 @@ RgbaColor PictureImage::ColorOf(int colorIndex) const {
                                                                  : RgbaColor::White();
 }
 
-void PictureImage::OnRegionColored(int regionIndex) {
+const uint32_t* PictureImage::DrawnIndices(int regionIndex, uint32_t indexCount,
+                                           uint32_t& firstVertex) const {
+    const int local = regionIndex - regionIndexOffset;
+    if (local < 0 || size_t(local) >= places.size())
+        return nullptr;
+    const Place& place = places[size_t(local)];
+    // Places and the mesh are made together by a build and kept together by the edits, so a place
+    // in the mesh holds the region's triangles, based at its first vertex; the range is checked
+    // against the mesh all the same.
+    const std::vector<uint32_t>& indices = BuiltMesh().indices;
+    if (place.firstVertex == NotInMesh || place.hidden || place.indexCount != indexCount ||
+        size_t(place.firstIndex) + indexCount > indices.size())
+        return nullptr;
+    firstVertex = place.firstVertex;
+    return indices.data() + place.firstIndex;
+}
+
+void PictureImage::OnRegionColored(int regionIndex, const PictureImage* selection) {
     const int local = regionIndex - regionIndexOffset;
     if (local < 0 || size_t(local) >= places.size() || !levelData || !file || VerticesDirty())
         return; // not ours, or a rebuild is due and will see the new colour
@@ -129,8 +146,14 @@ void PictureImage::OnRegionColored(int regionIndex) {
     }
     if (place.hidden) {
         // Drawn by the selection image until now: its vertices already have the colour, so only
-        // its triangles are written.
-        WriteIndicesInPlace(place.firstIndex, place.indexCount, place.triangles, first);
+        // its triangles are written, from the selection image's copy of them when it has one.
+        uint32_t drawnBase = 0;
+        const uint32_t* drawn =
+            selection ? selection->DrawnIndices(regionIndex, place.indexCount, drawnBase) : nullptr;
+        if (drawn)
+            WriteIndicesInPlace(place.firstIndex, place.indexCount, drawn, first - drawnBase);
+        else
+            WriteIndicesInPlace(place.firstIndex, place.indexCount, place.triangles, first);
         place.hidden = false;
         return;
     }

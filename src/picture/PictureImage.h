@@ -39,8 +39,10 @@ public:
     void SetProgress(std::shared_ptr<const LevelSaveData> record) { progress = std::move(record); }
     // The region (index in the level's region list) was just coloured: paints it in place in a
     // built mesh, touching only its vertices or indices; nothing when this image does not hold it
-    // or a rebuild is already due.
-    void OnRegionColored(int regionIndex);
+    // or a rebuild is already due. selection, when given, is the selection image over this one,
+    // told next: triangles it draws for the region are copied from its mesh (the indices it is
+    // about to collapse, so the tap reads no memory it does not write) instead of the level's.
+    void OnRegionColored(int regionIndex, const PictureImage* selection = nullptr);
     // Times the mesh was built from scratch (lets callers check what a change rebuilt).
     int BuildCount() const { return buildCount; }
     // No level, disabled, no selected colour, rebuild requested.
@@ -71,6 +73,9 @@ private:
     int selectedColorIndex = -1;
     // The region's palette colour as the vertex format stores it (white without one).
     RgbaColor ColorOf(int colorIndex) const;
+    // The region's indexCount triangle indices as this image's mesh (built or edited) draws them,
+    // with the vertex they are based at; null when the mesh does not draw them.
+    const uint32_t* DrawnIndices(int regionIndex, uint32_t indexCount, uint32_t& firstVertex) const;
 
     // Per region of the share, as last built or painted: its first vertex and first index in the
     // mesh (NotInMesh when the image left it out), and, in an ordinary image, whether its triangles

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/gfx/Text.h"
+#include "engine/gfx/UIImage.h"
 #include "engine/sdl/HeadlessApp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,9 @@
 #include "save/SaveManager.h"
 #include "save/TempDataDir.h"
 #include "ui/popups/PopupManager.h"
+#include "ui/theme/Theme.h"
+
+#include <cmath>
 
 #include <filesystem>
 
@@ -245,6 +249,87 @@ TEST_P(AdsPopups, TheRewardButtonShowsWhileAnAdIsReadyAndTheCurrencyIsLow) {
     ads->RemoveAds();
     EXPECT_TRUE(currencies->TrySpend("hints", 3));
     EXPECT_FALSE(button.Visible()); // gone for good
+}
+
+namespace {
+bool Near(Engine::Rgba8 got, RgbaColor want, int tolerance) {
+    return std::abs(got.r - int(std::lround(want.r * 255))) <= tolerance &&
+           std::abs(got.g - int(std::lround(want.g * 255))) <= tolerance &&
+           std::abs(got.b - int(std::lround(want.b * 255))) <= tolerance;
+}
+} // namespace
+
+TEST_P(AdsPopups, TheAdsPopupsWearTheGamesPopupLook) {
+    settings.consentSetting = MobileAdsSettings::ConsentSetting::RequireAll;
+    Build();
+    struct ButtonLook {
+        const char* path;
+        RgbaColor fill, caption;
+    };
+    struct Case {
+        const char* name;
+        std::function<Popup*()> open;
+        std::vector<ButtonLook> buttons;
+    };
+    const std::vector<Case> cases = {
+        {"consent",
+         [&]() -> Popup* { return consent; },
+         {{"panel/personalized_row/personalized_button", Theme::Colors::Accent(), Theme::Colors::OnAccent()},
+          {"panel/non_personalized_row/non_personalized_button", Theme::Colors::SurfaceDim(),
+           Theme::Colors::Ink()}}},
+        {"not-enough-currency",
+         [&]() -> Popup* {
+             popups->Show(NotEnoughCurrencyPopup::DefaultId, {coinSettings});
+             return notEnough;
+         },
+         {{"panel/close_row/close_button", Theme::Colors::SurfaceDim(), Theme::Colors::Ink()}}},
+        {"reward-granted",
+         [&]() -> Popup* {
+             popups->Show(RewardAdGrantedPopup::DefaultId,
+                          {std::string("Thank you!"), std::string("Yours.")});
+             return granted;
+         },
+         {{"panel/buttons/ok_button", Theme::Colors::Positive(), Theme::Colors::OnAccent()}}},
+    };
+    app->Step(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Popup* popup = c.open();
+        app->Step(30); // past the zoom-in
+        ASSERT_TRUE(Open(*popup));
+        const Engine::Image frame = app->Capture();
+        auto pixel = [&](Vec2 p) { return frame.GetPixel(int(p.x), frame.Height() - 1 - int(p.y)); };
+        Engine::GameObject* panel = popup->Object().Find("panel");
+        ASSERT_NE(panel, nullptr);
+        const RectF p = Engine::UIObject::RectOf(*panel).ScreenBounds();
+        EXPECT_TRUE(Near(pixel({p.x + 12, p.Center().y}), Theme::Colors::Surface(), 3)) << "the panel";
+        EXPECT_FLOAT_EQ(panel->GetComponent<Engine::UIImage>()->CornerRadius(), Theme::RadiusL);
+        for (const char* name : {"title", "message"}) {
+            Engine::GameObject* o = panel->Find(name);
+            ASSERT_NE(o, nullptr) << name;
+            const Engine::Text& text = *o->GetComponent<Engine::Text>();
+            EXPECT_EQ(text.FontPath(), Theme::FontBold) << name;
+            EXPECT_EQ(text.Color(),
+                      std::string(name) == "title" ? Theme::Colors::Ink() : Theme::Colors::InkSoft())
+                << name;
+            EXPECT_FLOAT_EQ(text.FontSize(),
+                            std::string(name) == "title" ? Theme::TextHeading : Theme::TextBody)
+                << name;
+        }
+        for (const ButtonLook& b : c.buttons) {
+            Engine::GameObject* button = popup->Object().Find(b.path);
+            ASSERT_NE(button, nullptr) << b.path;
+            const RectF r = Engine::UIObject::RectOf(*button).ScreenBounds();
+            // Inside the pill's round left end, clear of its caption.
+            EXPECT_TRUE(Near(pixel({r.x + r.height / 2, r.Center().y}), b.fill, 3)) << b.path;
+            Engine::GameObject* label = button->Find("label");
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->GetComponent<Engine::Text>()->Color(), b.caption) << b.path;
+        }
+        Shot(std::string("look-") + c.name);
+        popup->Hide(true);
+        app->Step(30);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AdsPopups, ::testing::Values(Size{540, 960}, Size{1280, 720}),

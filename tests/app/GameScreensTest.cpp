@@ -587,3 +587,103 @@ TEST_F(GameScreensTest, TheButtonsOfALockedPictureKeepClearOfItsPictureOnOneLine
 }
 
 } // namespace
+
+namespace {
+using namespace Cobaltine;
+using namespace Cobaltine::Tintwork;
+
+// Whether the pixel is dark, as a picture's outline is.
+bool Dark(Engine::Rgba8 c) {
+    return int(c.r) + int(c.g) + int(c.b) < 3 * 140;
+}
+
+TEST_F(GameScreensTest, TheMarksOfATileCoverThePicturesCornersSoItsOutlineEndsUnderThem) {
+    // t0 started (the started mark, top right) and easy (the detail badge, top left).
+    Level("t0").SetDetail("easy");
+    Colour(Level("t0"), false);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {1280, 720}, {1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        ASSERT_TRUE(app->GetApp().Resize(w, h));
+        Settle(40);
+        LevelListItem* tile = Find<LibraryScreen>().Grid().TileOf(Level("t0"));
+        ASSERT_NE(tile, nullptr);
+        ASSERT_NE(tile->Thumbnail(), nullptr);
+        ASSERT_TRUE(tile->detailMark->ActiveSelf());
+        ASSERT_TRUE(tile->playedIndicator->ActiveSelf());
+        // The interstitial shown when the picture was left, if the network had one ready then.
+        auto* overlay = app->GetScene().FindComponent<SimulatedAdOverlay>(true);
+        for (int i = 0; overlay && overlay->FullScreenVisible() && i < 600; ++i) {
+            overlay->Close();
+            Settle(1);
+        }
+        Settle(2);
+        const Engine::Image frame = app->Capture();
+        // The picture's outer outline runs along its edges (y-up screen pixels of the frame).
+        const RectF picture = tile->Thumbnail()->GetRectTransform()->ScreenBounds();
+        const float left = picture.x + 0.5f, right = picture.x + picture.width - 0.5f;
+        const float top = picture.y + picture.height - 0.5f, middleY = picture.y + picture.height / 2;
+        ASSERT_TRUE(Dark(FramePixel(frame, {left, middleY})) || Dark(FramePixel(frame, {left + 1, middleY})))
+            << "the picture's outline shows on its left edge";
+        // Its corners lie under the marks: no end of the outline pokes out beside a mark's curve.
+        for (int d = 0; d <= 2; ++d) {
+            EXPECT_TRUE(NearColour(FramePixel(frame, {left + float(d), top - float(d)}),
+                                   Theme::Colors::Surface(), 12))
+                << "the detail badge covers the top left corner, " << d << " px in";
+            EXPECT_TRUE(NearColour(FramePixel(frame, {right - float(d), top - float(d)}),
+                                   Theme::Colors::Accent(), 12))
+                << "the started mark covers the top right corner, " << d << " px in";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+using namespace Cobaltine;
+using namespace Cobaltine::Tintwork;
+
+TEST_F(GameScreensTest, TheSelectLevelPopupKeepsItsPanelClearOfTheBannerAndOnScreenAtEverySize) {
+    MobileAdsManager* ads = MobileAdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    auto* overlay = app->GetScene().FindComponent<SimulatedAdOverlay>(true);
+    ASSERT_NE(overlay, nullptr);
+    // The home screen shows the banner once the simulated network has served one (real time).
+    for (int i = 0; i < 1000 && !overlay->BannerVisible(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Settle(1);
+    }
+    ASSERT_TRUE(overlay->BannerVisible());
+    const float banner = ads->GetBannerHeightInPixels();
+    ASSERT_GT(banner, 0);
+    Colour(Level("t0"), false); // a started picture: the popup's full row of buttons
+    for (int i = 0; overlay->FullScreenVisible() && i < 600; ++i) {
+        overlay->Close();
+        Settle(1);
+    }
+    auto& popup = Find<SelectLevelPopup>();
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1280, 720}, {540, 960}, {1280, 600}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        ASSERT_TRUE(app->GetApp().Resize(w, h));
+        Settle(5);
+        if (!popup.IsOpen()) {
+            Game().LevelSelected(Level("t0"));
+            Settle(30); // past the zoom-in
+        }
+        ASSERT_TRUE(popup.IsOpen());
+        ASSERT_TRUE(overlay->BannerVisible());
+        Engine::GameObject* panel = popup.Object().Find("fit/panel");
+        ASSERT_NE(panel, nullptr);
+        const RectF p = Engine::UIObject::RectOf(*panel).ScreenBounds();
+        EXPECT_GE(p.y, banner) << "the panel's bottom edge lies above the banner's top";
+        EXPECT_LE(p.y + p.height, float(h)) << "the panel's top edge is on screen";
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x + p.width, float(w));
+        for (Engine::GameObject* button : {popup.continueButton, popup.restartButton, popup.deleteButton}) {
+            ASSERT_TRUE(button->ActiveSelf()) << button->Name();
+            EXPECT_GE(Engine::UIObject::RectOf(*button).ScreenBounds().y, banner) << button->Name();
+        }
+    }
+}
+
+} // namespace

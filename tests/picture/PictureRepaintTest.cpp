@@ -134,6 +134,41 @@ TEST_F(Repaint, AnImageDueForARebuildIsNotPaintedAndTheRebuildShowsTheRegion) {
     EXPECT_EQ(drawn, Drawn(first.Mesh()));
 }
 
+// The ordinary image takes a selected region's triangles from the selection image's mesh, or from
+// the level when that mesh cannot give them (due for a rebuild after another colour was chosen,
+// or no selection image at all); each way it draws what a rebuild draws.
+TEST_F(Repaint, ASelectedRegionDrawsItsOwnTrianglesWhereverTheyAreCopiedFrom) {
+    struct Case {
+        const char* what;
+        int region;
+        bool selectionDue; // the selection image is due for a rebuild when the tap comes
+        bool withoutSelection;
+    } cases[] = {
+        {"from the selection image", 7, false, false},
+        {"from the selection image, second ordinary image", 22, false, false},
+        {"the selection image due for a rebuild", 10, true, false},
+        {"no selection image", 13, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.withoutSelection) {
+            creator->Setup(level.get(), nullptr);
+            creator->SetSelectedColor(1);
+        }
+        for (PictureImage* image : creator->PictureImages())
+            image->Mesh();
+        PictureImage& holder = *creator->ImageHolding(c.region);
+        const int builds = holder.BuildCount();
+        if (c.selectionDue)
+            creator->SelectionImage()->SetVerticesDirty();
+        level->LevelSaveData()->coloredRegions.Add(c.region);
+        creator->NotifyRegionColored(c.region);
+        const auto painted = DrawnByEveryImage();
+        EXPECT_EQ(holder.BuildCount(), builds) << c.what << ": painted in place";
+        creator->SetAllDirty();
+        EXPECT_EQ(painted, DrawnByEveryImage()) << c.what;
+    }
+}
+
 // What the next frame converts after a tap: nothing for a region that waited in the selection image
 // (its vertices are in place already; only triangles changed), the region's own vertices for one
 // recoloured in place; never a whole image. The frame is what a renderer that converts everything

@@ -30,7 +30,7 @@ Engine::GameObject& PanelOf(Engine::GameObject& root, float width, float height)
     Engine::UIObject::RectOf(panel).SetSizeDelta({width, height});
     auto& image = panel.AddComponent<Engine::UIImage>();
     image.SetColor(Panel);
-    image.SetCornerRadius(48);
+    image.SetCornerRadius(Theme::RadiusL);
     return panel;
 }
 
@@ -39,6 +39,7 @@ Engine::Text& TextIn(Engine::GameObject& parent, const char* name, Vec2 min, Vec
     Engine::GameObject& o = Engine::UIObject::Create(name, parent);
     Stretch(o, min, max, offsetMin, offsetMax);
     auto& text = o.AddComponent<Engine::Text>();
+    text.SetFont(Theme::FontBold);
     text.SetFontSize(size);
     text.SetColor(color);
     text.SetAlignment(Engine::TextAnchor::MiddleCenter);
@@ -53,14 +54,16 @@ Engine::Button& Pill(Engine::GameObject& parent, const char* name, float x, floa
     Engine::RectTransform& rt = Engine::UIObject::RectOf(o);
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetAnchoredPosition({x, 0});
-    rt.SetSizeDelta({width, 120});
+    rt.SetSizeDelta({width, Theme::ButtonHeight});
     auto& image = o.AddComponent<Engine::UIImage>();
     image.SetColor(color);
-    image.SetCornerRadius(60);
+    image.SetCornerRadius(Theme::ButtonHeight / 2);
     auto& button = o.AddComponent<Engine::Button>();
     button.SetTargetGraphic(&image);
-    button.SetPressedTint(RgbaColor(0.82f, 0.82f, 0.86f, 1));
-    Engine::Text& text = TextIn(o, "label", {0, 0}, {1, 1}, {20, 0}, {-20, 0}, 44, RgbaColor::White());
+    // A light fill (relative luminance) carries ink, a coloured one white, as the game's buttons do.
+    const bool light = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b > 0.75f;
+    Engine::Text& text = TextIn(o, "label", {0, 0}, {1, 1}, {20, 0}, {-20, 0}, Theme::TextBody,
+                                light ? Ink : Theme::Colors::OnAccent());
     text.SetText(caption);
     if (captionText)
         *captionText = &text;

@@ -21,9 +21,11 @@ ConsentPopup& ConsentPopup::Build(Engine::GameObject& parent, PopupManager* mana
     using namespace AdsPopupLook;
     Engine::GameObject& root = Root(parent, "consent_popup");
     Engine::GameObject& panel = PanelOf(root, 900, 900);
-    Engine::Text& title = TextIn(panel, "title", {0, 1}, {1, 1}, {60, -170}, {-60, -50}, 58, Ink);
+    Engine::Text& title =
+        TextIn(panel, "title", {0, 1}, {1, 1}, {60, -170}, {-60, -50}, Theme::TextHeading, Ink);
     title.SetText("Your ads, your choice");
-    Engine::Text& message = TextIn(panel, "message", {0, 0}, {1, 1}, {70, 340}, {-70, -190}, 38, Body);
+    Engine::Text& message =
+        TextIn(panel, "message", {0, 0}, {1, 1}, {70, 340}, {-70, -190}, Theme::TextBody, Body);
     message.SetText("Tintwork is free thanks to ads. May our ad partner use data about how you use this "
                     "device to show ads that suit you? You can play either way.");
     Engine::GameObject& yesRow = Engine::UIObject::Create("personalized_row", panel);

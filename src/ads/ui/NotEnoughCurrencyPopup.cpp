@@ -117,8 +117,10 @@ NotEnoughCurrencyPopup& NotEnoughCurrencyPopup::Build(Engine::GameObject& parent
     using namespace AdsPopupLook;
     Engine::GameObject& root = Root(parent, "not_enough_currency_popup");
     Engine::GameObject& panel = PanelOf(root, 900, 760);
-    Engine::Text& title = TextIn(panel, "title", {0, 1}, {1, 1}, {60, -170}, {-60, -50}, 60, Ink);
-    Engine::Text& message = TextIn(panel, "message", {0, 0}, {1, 1}, {70, 340}, {-70, -180}, 42, Body);
+    Engine::Text& title =
+        TextIn(panel, "title", {0, 1}, {1, 1}, {60, -170}, {-60, -50}, Theme::TextHeading, Ink);
+    Engine::Text& message =
+        TextIn(panel, "message", {0, 0}, {1, 1}, {70, 340}, {-70, -180}, Theme::TextBody, Body);
     Engine::GameObject& row = Engine::UIObject::Create("buttons", panel);
     Stretch(row, {0, 0}, {1, 0}, {0, 190}, {0, 310});
     Engine::Text* rewardCaption = nullptr;

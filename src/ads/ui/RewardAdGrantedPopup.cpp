@@ -32,8 +32,10 @@ RewardAdGrantedPopup& RewardAdGrantedPopup::Build(Engine::GameObject& parent, Po
     using namespace AdsPopupLook;
     Engine::GameObject& root = Root(parent, "reward_ad_granted_popup");
     Engine::GameObject& panel = PanelOf(root, 860, 620);
-    Engine::Text& title = TextIn(panel, "title", {0, 1}, {1, 1}, {60, -170}, {-60, -50}, 60, Ink);
-    Engine::Text& message = TextIn(panel, "message", {0, 0}, {1, 1}, {70, 200}, {-70, -180}, 42, Body);
+    Engine::Text& title =
+        TextIn(panel, "title", {0, 1}, {1, 1}, {60, -170}, {-60, -50}, Theme::TextHeading, Ink);
+    Engine::Text& message =
+        TextIn(panel, "message", {0, 0}, {1, 1}, {70, 200}, {-70, -180}, Theme::TextBody, Body);
     Engine::GameObject& row = Engine::UIObject::Create("buttons", panel);
     Stretch(row, {0, 0}, {1, 0}, {0, 50}, {0, 170});
     Engine::Button& ok = Pill(row, "ok_button", 0, 380, Reward, "OK");

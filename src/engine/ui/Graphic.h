@@ -101,7 +101,13 @@ protected:
     // and log the span with that check (MeshSpan::indicesBelow), so a renderer does not read the
     // indices again. False, and nothing written, when the range is not inside the mesh's indices.
     bool WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const int32_t* source, uint32_t base);
+    // The same from indices of another mesh: each becomes source[k] + add (modulo 2^32, so an add
+    // of b - a moves indices based at vertex a to vertex b). source must not lie in this mesh.
+    bool WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const uint32_t* source, uint32_t add);
     bool FillIndicesInPlace(uint32_t firstIndex, uint32_t count, uint32_t value);
+    // The mesh as last built and edited, without bringing it up to date (it may be due for a
+    // rebuild): for reading what an earlier build holds.
+    const UIMesh& BuiltMesh() const { return mesh; }
     // A number that changes whenever something outside the graphic that its mesh depends on
     // changes (the mesh is rebuilt then). The default depends on nothing outside.
     virtual uint64_t MeshInputs() const { return 0; }
@@ -111,6 +117,8 @@ private:
     void PrepareEdit();
     // Logs an in-place edit's span as the next version.
     void LogEdit(const MeshSpan& changed);
+    template <class Source>
+    bool WriteIndices(uint32_t firstIndex, uint32_t count, const Source* source, uint32_t add);
 
     Cobaltine::RgbaColor color = Cobaltine::RgbaColor::White();
     Cobaltine::RgbaColor tint = Cobaltine::RgbaColor::White();

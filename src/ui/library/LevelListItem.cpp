@@ -52,23 +52,38 @@ Engine::GameObject& LevelListItem::Build(Engine::GameObject& parent) {
 
     // The level of detail, top left: how long the picture takes to colour.
     Engine::GameObject& detail = Engine::UIObject::Create("detail_mark", root);
-    Place(detail, {0, 1}, {150, 48}, {10, -10});
-    Panel(detail, "background", Theme::Colors::Surface(), 24);
+    Place(detail, {0, 1}, {150, DetailHeight}, {0, 0});
+    Panel(detail, "background", Theme::Colors::Surface(), DetailHeight / 2);
     item.detailText = &Label(detail, "text", "", Theme::TextSmall, Theme::Colors::InkSoft());
     item.detailMark = &detail;
 
     Engine::UIImage& played = Panel(root, "played", Theme::Colors::Accent(), 0);
     played.SetShape(Engine::UIImage::Shape::Circle);
-    Place(played.Object(), {1, 1}, {64, 64}, {-10, -10});
+    Place(played.Object(), {1, 1}, {MarkSize, MarkSize});
     Icon(played.Object(), "icon", "my_works", RgbaColor::White(), {0.5f, 0.5f}, 40);
     item.playedIndicator = &played.Object();
 
     Engine::UIImage& done = Panel(root, "completed", Theme::Colors::Positive(), 0);
     done.SetShape(Engine::UIImage::Shape::Circle);
-    Place(done.Object(), {1, 1}, {64, 64}, {-10, -10});
+    Place(done.Object(), {1, 1}, {MarkSize, MarkSize});
     Icon(done.Object(), "icon", "check", RgbaColor::White(), {0.5f, 0.5f}, 40);
     item.completedIndicator = &done.Object();
+    // Until a picture is placed, the marks sit at the corners of the whole thumbnail area.
+    item.PlaceMarks(item.thumbnailArea->Width(), item.thumbnailArea->Height(), {-1, -1});
     return root;
+}
+
+void LevelListItem::PlaceMarks(float areaWidth, float areaHeight, Vec2 picture) {
+    // How far the picture's corner lies in from the tile's corner (the area's inset, and the
+    // margin of a picture fitted narrower or lower than the area); none placed: the area's corner.
+    const float insetX = Theme::SpaceS + (picture.x >= 0 ? std::max(0.0f, (areaWidth - picture.x) / 2) : 0);
+    const float insetY = Theme::SpaceS + (picture.y >= 0 ? std::max(0.0f, (areaHeight - picture.y) / 2) : 0);
+    // Each mark reaches MarkOverlap past the corner, so the corner, where a picture's outline turns,
+    // lies deep inside the mark's rounded shape rather than beside its curve.
+    const float x = std::max(MarkInset, insetX - MarkOverlap), y = std::max(MarkInset, insetY - MarkOverlap);
+    Engine::UIObject::RectOf(*detailMark).SetAnchoredPosition({x, -y});
+    Engine::UIObject::RectOf(*playedIndicator).SetAnchoredPosition({-x, -y});
+    Engine::UIObject::RectOf(*completedIndicator).SetAnchoredPosition({-x, -y});
 }
 
 void LevelListItem::Setup(LevelData* const& levelData) {
@@ -189,6 +204,7 @@ void LevelListItem::SetImages(LevelData& levelData) {
 
 void LevelListItem::PlaceThumbnail(const Fit& fit) {
     placed = fit;
+    PlaceMarks(thumbnailArea->Width(), thumbnailArea->Height(), fit.units);
     Engine::RectTransform* rect = thumbnail->GetRectTransform();
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->SetAnchoredPosition({0, 0});

@@ -33,6 +33,10 @@ class ThumbnailImage;
 class LevelListItem : public RecyclableListItem<LevelData*> {
 public:
     static constexpr const char* CannotOpenText = "Cannot be opened";
+    // The marks over the picture's top corners (canvas units): the detail badge's height (a pill),
+    // the round marks' size, how far a mark reaches past the picture's corner, and the least gap
+    // between a mark and the tile's edge.
+    static constexpr float DetailHeight = 56, MarkSize = 64, MarkOverlap = 12, MarkInset = 4;
 
     // --- configuration (set by Build and by the owning grid) ---
     Engine::RectTransform* thumbnailArea = nullptr; // the picture's parent rect
@@ -80,6 +84,9 @@ private:
     void RequestLoad(LevelData& levelData);
     void SetImages(LevelData& levelData);
     void PlaceThumbnail(const Fit& fit);
+    // Puts the detail badge and the started and completed marks over the top corners of a picture
+    // of picture canvas units centred in the thumbnail area (negative: none placed yet).
+    void PlaceMarks(float areaWidth, float areaHeight, Vec2 picture);
     void ReleaseThumbnail();
     void CancelLoad();
     void OnLoadManagerFinished(LevelData& levelData, bool success);

@@ -10,6 +10,7 @@
 #include "levels/LoadManager.h"
 #include "picture/PictureCreator.h"
 #include "ui/popups/PictureFrame.h"
+#include "ui/popups/PopupFit.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
@@ -23,8 +24,12 @@ using namespace UiFactory;
 SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
     Engine::GameObject& root = Layer(parent, "select_level_popup");
     Popup::AddDimmedBackdrop(root);
-    Engine::GameObject& panel = Engine::UIObject::Create("panel", root);
-    Place(panel, {0.5f, 0.5f}, {900, 1000});
+    // The panel zooms in when shown (its scale is the popup's animation); the frame around it is
+    // scaled to fit a short landscape screen with room for a banner.
+    Engine::GameObject& fit = Engine::UIObject::Create("fit", root);
+    Place(fit, {0.5f, 0.5f}, {PanelWidth, PanelHeight});
+    Engine::GameObject& panel = Engine::UIObject::Create("panel", fit);
+    Stretch(panel);
     auto& panelImage = panel.AddComponent<Engine::UIImage>();
     panelImage.SetColor(Theme::Colors::Surface());
     panelImage.SetCornerRadius(Theme::RadiusL);
@@ -32,6 +37,7 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
         p.animType = AnimType::Zoom;
         p.animDuration = Theme::PopupAnim;
         p.animContainer = &Engine::UIObject::RectOf(panel);
+        p.fitFrame = &Engine::UIObject::RectOf(fit);
     });
 
     Engine::Button& close = IconButton(panel, "close_button", "back", Theme::Colors::SurfaceDim(),
@@ -94,6 +100,11 @@ SelectLevelPopup& SelectLevelPopup::Build(Engine::GameObject& parent) {
     Engine::UIObject::RectOf(*popup.deletePictureButton)
         .SetAnchoredPosition({0, y + Theme::ButtonHeight + Theme::SpaceS});
     return popup;
+}
+
+void SelectLevelPopup::OnUpdate() {
+    if (const Engine::RectTransform* area = Object().GetComponent<Engine::RectTransform>(); area && fitFrame)
+        PopupFit::Apply(*area, *fitFrame, {PanelWidth, PanelHeight}, ScreenMargin, Theme::SpaceM);
 }
 
 void SelectLevelPopup::FitFrame(float size, float w, float h, Vec2& frame, float& scale) {

@@ -28,12 +28,16 @@ class PictureCreator;
 class SelectLevelPopup : public Popup {
 public:
     static constexpr const char* PopupId = "level_selected";
+    // The panel's size, and the room kept clear above and below it on a short screen (canvas units):
+    // a banner ad at the bottom edge never covers the buttons.
+    static constexpr float PanelWidth = 900, PanelHeight = 1000, ScreenMargin = 120;
 
     // --- configuration (set by Build) ---
     Engine::RectTransform* pictureContainer = nullptr;
     PictureCreator* pictureCreator = nullptr;
     Engine::GameObject* loadingIndicator = nullptr;
-    float containerSize = 600; // canvas units: the longer side of the picture frame
+    Engine::RectTransform* fitFrame = nullptr; // holds the panel; scaled so the panel fits the screen
+    float containerSize = 600;                 // canvas units: the longer side of the picture frame
     Engine::GameObject* continueButton = nullptr;
     Engine::GameObject* deleteButton = nullptr;
     Engine::GameObject* restartButton = nullptr;
@@ -61,6 +65,9 @@ public:
     bool IsLoading() const { return isLoading; }
     // The frame size and picture scale for a picture of w x h pixels in a square of containerSize.
     static void FitFrame(float containerSize, float w, float h, Vec2& frame, float& scale);
+
+protected:
+    void OnUpdate() override;
 
 private:
     void SetThumbnaiImage();

@@ -18,6 +18,7 @@
 #include "timelapse/TimeLapseExport.h"
 #include "timelapse/TimeLapseExportWorker.h"
 #include "ui/popups/PictureFrame.h"
+#include "ui/popups/PopupFit.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
 
@@ -210,15 +211,8 @@ void TimeLapsePopup::SetPlaying(bool on) {
 }
 
 void TimeLapsePopup::FitToScreen() {
-    const Engine::RectTransform* area = Object().GetComponent<Engine::RectTransform>();
-    if (!area || !fitFrame)
-        return;
-    const Vec2 size = area->Size();
-    const float s = std::clamp(
-        std::min((size.y - 2 * ScreenMargin) / PanelHeight, (size.x - 2 * Theme::SpaceM) / PanelWidth), 0.1f,
-        1.0f);
-    if (fitFrame->LocalScale().x != s)
-        fitFrame->SetLocalScale({s, s, 1});
+    if (const Engine::RectTransform* area = Object().GetComponent<Engine::RectTransform>(); area && fitFrame)
+        PopupFit::Apply(*area, *fitFrame, {PanelWidth, PanelHeight}, ScreenMargin, Theme::SpaceM);
 }
 
 void TimeLapsePopup::OnUpdate() {

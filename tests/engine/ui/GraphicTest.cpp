@@ -85,6 +85,9 @@ struct EditableQuads : Graphic {
     bool Fill(uint32_t first, uint32_t count, uint32_t value) {
         return FillIndicesInPlace(first, count, value);
     }
+    bool Move(uint32_t first, std::vector<uint32_t> source, uint32_t add) {
+        return WriteIndicesInPlace(first, uint32_t(source.size()), source.data(), add);
+    }
 };
 bool SameSpans(const std::vector<MeshSpan>& a, const std::vector<MeshSpan>& b) {
     if (a.size() != b.size())
@@ -188,4 +191,40 @@ TEST(Graphic, ItsIndexWritersLogTheirCheckAndRefuseARangeOutsideTheMesh) {
     EXPECT_EQ(g.MeshVersion(), version);
     EXPECT_EQ(g.Mesh().indices, now);
     EXPECT_NE(now, before);
+}
+
+// Indices copied from another mesh's triangles move by a wrapping add, so triangles based at a
+// later vertex there land on an earlier one here; the copy is checked like any written index.
+TEST(Graphic, IndicesCopiedFromAnotherMeshMoveToTheirVerticesHereAndAreChecked) {
+    UIScene ui;
+    auto& g = ui.Box(ui.Root(), "quads", {10, 10}).AddComponent<EditableQuads>();
+    g.Mesh(); // 3 quads: 12 vertices, 18 indices
+    const uint64_t built = g.MeshVersion();
+    const std::vector<uint32_t> elsewhere{20, 21, 22, 22, 23, 20}; // a quad at vertex 20 of another mesh
+    struct Case {
+        uint32_t first;
+        uint32_t add;
+        std::vector<uint32_t> written;
+        uint32_t below;
+    } cases[] = {
+        {6, uint32_t(4 - 20), {4, 5, 6, 6, 7, 4}, 12},    // down: the add wraps
+        {0, uint32_t(-12), {8, 9, 10, 10, 11, 8}, 12},    // down to the last quad
+        {12, uint32_t(-10), {10, 11, 12, 12, 13, 10}, 0}, // names vertices past the mesh: not vouched
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g.Move(c.first, elsewhere, c.add)) << c.first;
+        EXPECT_EQ(
+            std::vector<uint32_t>(g.Mesh().indices.begin() + c.first, g.Mesh().indices.begin() + c.first + 6),
+            c.written)
+            << c.first;
+    }
+    std::vector<MeshSpan> spans;
+    ASSERT_TRUE(g.MeshEditsSince(built, spans));
+    ASSERT_EQ(spans.size(), std::size(cases));
+    for (size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_EQ(spans[i].firstIndex, cases[i].first) << i;
+        EXPECT_EQ(spans[i].indexCount, 6u) << i;
+        EXPECT_EQ(spans[i].indicesBelow, cases[i].below) << i;
+    }
+    EXPECT_FALSE(g.Move(14, elsewhere, 0)) << "past the last index";
 }
