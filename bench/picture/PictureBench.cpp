@@ -242,18 +242,19 @@ void BM_CopyNumberMeshBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyNumberMeshBytes)->Unit(benchmark::kMicrosecond);
 
-// Two buffers of n bytes starting on 64-byte lines: memcpy's speed on small sizes swings by 2x with
-// the alignment of what the allocator returned, and the reference must be the copy at its best.
+// Two buffers of n bytes starting on 64-byte lines, in one allocation, the copy half a page after
+// the source modulo 4096: memcpy's speed on small sizes swings by 2x with the alignment of what the
+// allocator returned and with the distance between source and copy (a load that seems to hit an
+// earlier store's page offset waits for it), and the reference must be the copy at its best.
 struct AlignedPair {
-    std::vector<char> a, b;
+    std::vector<char> buffer;
     char* from;
     char* to;
-    explicit AlignedPair(size_t n) : a(n + 64, 1), b(n + 64) {
-        auto line = [](std::vector<char>& v) {
-            return v.data() + ((64 - reinterpret_cast<uintptr_t>(v.data()) % 64) % 64);
-        };
-        from = line(a);
-        to = line(b);
+    explicit AlignedPair(size_t n) : buffer(n + 4096 + 2048 + n + 4096 + 64, 1) {
+        char* base = buffer.data() + ((64 - reinterpret_cast<uintptr_t>(buffer.data()) % 64) % 64);
+        from = base;
+        const size_t gap = (n + 4095) / 4096 * 4096 + 2048;
+        to = base + gap;
     }
 };
 

@@ -1,7 +1,7 @@
 // Peak memory of a play of the largest catalogue level (the biggest "_bytes" file the content build
 // wrote) at 1080 x 1920, headless: each repetition starts a fresh game process that opens the level,
-// colours regions, pinches, pans and quits, and reads the child's peak resident set (getrusage
-// through wait4). Printed next to the budget, four RGBA copies of the picture plus 40 MB, and next
+// colours regions, pinches, pans, takes a hint and quits, and reads the child's peak resident set
+// (getrusage through wait4). Printed next to the budget, four RGBA copies of the picture plus 40 MB, and next
 // to the minimal SDL program's peak at the same frame size measured in the same run.
 #include "levels/LevelFileParser.h"
 #include "support/MedianReporter.h"
@@ -63,7 +63,7 @@ double PeakMegabytes(std::vector<std::string> args) {
     return r.ok ? r.peakMegabytes : -1;
 }
 
-// A play: the level opens, a colour is chosen, a handful of taps, a pinch in and out, a pan.
+// A play: the level opens, a colour is chosen, a handful of taps, a pinch in and out, a pan, a hint.
 std::string PlayScript() {
     const std::string path = "/tmp/tw-memory-bench-" + std::to_string(getpid()) + ".script";
     std::ofstream out(path);
@@ -71,8 +71,9 @@ std::string PlayScript() {
     const Largest& level = LargestLevel();
     for (int k = 1; k <= 8; ++k)
         out << "tap-picture " << level.width * k / 9 << " " << level.height * (9 - k) / 9 << "\n";
+    // A hint zooms far in on the smallest region left: the deepest zoom a player reaches.
     out << "pinch 540 960 1 3 0.5\ndrag 300 900 700 1100 0.4\npinch 540 960 3 1 0.5\ntap-colour 2\nframes "
-           "5\nquit\n";
+           "5\ntap-object hint_button\nwait 1.5\nquit\n";
     return path;
 }
 

@@ -24,22 +24,17 @@ namespace Cobaltine::PackedTriangleLanes {
 // (CMPLTPS is LT_OS, CMPEQPS EQ_OQ); VMINPS/VMAXPS pick operands as std::min/std::max of an
 // initializer list do (the running value is the second operand), NaN included.
 //
-// A shorter way first: lanes whose three products are all non-zero, ordered and of one sign (their
-// sign bits agree) are held, exactly as the rule holds them; every other lane is rejected. The two
-// ways differ only in a lane with an unordered (NaN) product, which the rule counts as neither sign:
-// such a group (or one with a zero product inside its box, which both reject) is decided again by
-// the rule's own steps.
+// A shorter way first, from the products alone: a lane whose three products are ordered, non-zero
+// and of one sign (their sign bits agree) is held exactly where the rule holds it, if the point
+// lies in its box; a lane with products of both signs and none zero or NaN is rejected whatever
+// the box. Most lanes of a miss are of that second kind, so the boxes are only looked at when
+// some lane is of neither. A lane with a zero product is rejected by the rule; one with a NaN
+// product (a vertex at infinity) counts it as neither sign: a group with such a lane in its box is
+// decided by the rule's own steps.
 PACKED_LANES_WIDE_TARGET inline bool GroupHolds(__m256 px, __m256 py, const Math::TriangleGroup& g) {
     const __m256 ax = _mm256_load_ps(g.ax), ay = _mm256_load_ps(g.ay);
     const __m256 bx = _mm256_load_ps(g.bx), by = _mm256_load_ps(g.by);
     const __m256 cx = _mm256_load_ps(g.cx), cy = _mm256_load_ps(g.cy);
-    const __m256 minX = _mm256_min_ps(cx, _mm256_min_ps(bx, ax));
-    const __m256 maxX = _mm256_max_ps(cx, _mm256_max_ps(bx, ax));
-    const __m256 minY = _mm256_min_ps(cy, _mm256_min_ps(by, ay));
-    const __m256 maxY = _mm256_max_ps(cy, _mm256_max_ps(by, ay));
-    const __m256 outside =
-        _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(px, minX, _CMP_LT_OS), _mm256_cmp_ps(py, minY, _CMP_LT_OS)),
-                     _mm256_or_ps(_mm256_cmp_ps(px, maxX, _CMP_GT_OS), _mm256_cmp_ps(py, maxY, _CMP_GT_OS)));
     const __m256 d1 = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(px, ax), _mm256_sub_ps(cy, ay)),
                                     _mm256_mul_ps(_mm256_sub_ps(py, ay), _mm256_sub_ps(cx, ax)));
     const __m256 d2 = _mm256_sub_ps(_mm256_mul_ps(_mm256_sub_ps(px, bx), _mm256_sub_ps(ay, by)),
@@ -53,9 +48,21 @@ PACKED_LANES_WIDE_TARGET inline bool GroupHolds(__m256 px, __m256 py, const Math
                      _mm256_cmp_ps(d3, zero, _CMP_EQ_UQ));
     // Sign bits set where d2 or d3 has the other sign than d1.
     const __m256 mixed = _mm256_or_ps(_mm256_xor_ps(d1, d2), _mm256_xor_ps(d1, d3));
-    if (_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(outside, doubtful), mixed)) != 0xFF)
+    const int oneSigned = ~_mm256_movemask_ps(_mm256_or_ps(doubtful, mixed)) & 0xFF;
+    const int zeroOrNaN = _mm256_movemask_ps(doubtful);
+    if ((oneSigned | zeroOrNaN) == 0)
+        return false;
+    const __m256 minX = _mm256_min_ps(cx, _mm256_min_ps(bx, ax));
+    const __m256 maxX = _mm256_max_ps(cx, _mm256_max_ps(bx, ax));
+    const __m256 minY = _mm256_min_ps(cy, _mm256_min_ps(by, ay));
+    const __m256 maxY = _mm256_max_ps(cy, _mm256_max_ps(by, ay));
+    const __m256 outside =
+        _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(px, minX, _CMP_LT_OS), _mm256_cmp_ps(py, minY, _CMP_LT_OS)),
+                     _mm256_or_ps(_mm256_cmp_ps(px, maxX, _CMP_GT_OS), _mm256_cmp_ps(py, maxY, _CMP_GT_OS)));
+    const int inBox = ~_mm256_movemask_ps(outside) & 0xFF;
+    if (oneSigned & inBox)
         return true;
-    if (_mm256_movemask_ps(_mm256_andnot_ps(outside, doubtful)) == 0)
+    if ((zeroOrNaN & inBox) == 0)
         return false;
     const __m256 onLine =
         _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(d1, zero, _CMP_EQ_OQ), _mm256_cmp_ps(d2, zero, _CMP_EQ_OQ)),

@@ -180,14 +180,18 @@ const Region* GameManager::GetRegionAt(int x, int y) const {
         return nullptr;
     const std::vector<Region>& regions = file->regions;
     if (file != indexedFile || regions.data() != indexedRegions ||
-        regions.size() != regionIndex.RegionCount()) {
-        regionIndex.Build(regions);
-        indexedFile = file;
-        indexedRegions = regions.data();
-    }
+        regions.size() != regionIndex.RegionCount()) [[unlikely]]
+        IndexFile(*file);
     // The index's packed copy answers as IsPixelInRegion does on the region itself.
     const int found = regionIndex.FindRegion(x, y);
     return found >= 0 ? &regions[size_t(found)] : nullptr;
+}
+
+// Out of line, so that a tap saves no registers for the rare rebuild.
+__attribute__((noinline)) void GameManager::IndexFile(const LevelFileData& file) const {
+    regionIndex.Build(file.regions);
+    indexedFile = &file;
+    indexedRegions = file.regions.data();
 }
 
 bool GameManager::IsPixelInRegion(const Region& region, int pixelX, int pixelY) {

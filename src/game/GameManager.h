@@ -182,6 +182,7 @@ private:
     mutable RegionIndex regionIndex;
     mutable const LevelFileData* indexedFile = nullptr;
     mutable const Region* indexedRegions = nullptr;
+    void IndexFile(const LevelFileData& file) const;
 };
 
 } // namespace Cobaltine::Tintwork

@@ -67,19 +67,27 @@ struct RegionWalk {
         return PackedTriangleLanes::AnyGroupHolds(px, py, groups + c.firstGroup, c.groupCount);
     }
 
+    // The lookup of a level whose every region is listed in the cells it meets (every shipped one):
+    // one list, nothing to merge.
     PACKED_LANES_WIDE_TARGET static int Wide(const RegionIndex& index, int x, int y) {
-        const float fx = float(x), fy = float(y);
-        const __m128 q = _mm_setr_ps(fx, fy, -fx, -fy);
+        if (!index.always.empty())
+            return WideMerged(index, x, y);
+        const __m128 q = Probe(x, y);
+        const Math::TriangleGroup* groups = index.groups.data();
+        for (const Candidate& c : index.Cell(x, y))
+            if (HoldsWide(groups, c, q))
+                return int(c.region);
+        return -1;
+    }
+
+    // The cell's list and the always-list merged in region order (RegionIndex::WalkCandidates); out
+    // of line, so that the single list's lookup stays short.
+    PACKED_LANES_WIDE_TARGET __attribute__((noinline)) static int WideMerged(const RegionIndex& index, int x,
+                                                                             int y) {
+        const __m128 q = Probe(x, y);
         const Math::TriangleGroup* groups = index.groups.data();
         const std::span<const Candidate> cell = index.Cell(x, y);
         const std::span<const Candidate> always = index.always;
-        if (always.empty()) {
-            for (const Candidate& c : cell)
-                if (HoldsWide(groups, c, q))
-                    return int(c.region);
-            return -1;
-        }
-        // Merge the cell's list and the always-list in region order (RegionIndex::WalkCandidates).
         size_t i = 0, j = 0;
         while (i < cell.size() || j < always.size()) {
             const Candidate& next =
@@ -89,6 +97,12 @@ struct RegionWalk {
                 return int(next.region);
         }
         return -1;
+    }
+
+    // (x, y, -x, -y) as the rule converts the pixel to float.
+    PACKED_LANES_WIDE_TARGET static __m128 Probe(int x, int y) {
+        const float fx = float(x), fy = float(y);
+        return _mm_setr_ps(fx, fy, -fx, -fy);
     }
 #endif
 };

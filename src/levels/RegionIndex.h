@@ -14,7 +14,8 @@
 // comparisons on the same values) from a few contiguous lines instead of following triangle entries
 // into the point list. About 24 bytes a triangle (and the unused lanes of each region's last group),
 // 32 bytes a cell record and 4 a cell; the list it was built from must not change while the index
-// is used (attached level files are immutable). MemoryBytes() tells what a level costs.
+// is used (attached level files are immutable). MemoryBytes() tells what a level costs: the largest
+// catalogue picture (13,283 triangles in 333 regions) about 390 KB.
 //
 // Coordinates are picture pixels (origin bottom-left, y up); bounds are inclusive. The index refers
 // to regions by position in the list it was built from; it holds no pointer into it.

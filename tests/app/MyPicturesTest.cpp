@@ -7,6 +7,8 @@
 #include "ImportFiles.h"
 #include "TestPhoto.h"
 
+#include "ads/MobileAdsManager.h"
+#include "ads/simulated/SimulatedAdOverlay.h"
 #include "ads/ui/ConsentPopup.h"
 #include "app/AdsSetup.h"
 #include "app/AppMain.h"
@@ -23,6 +25,8 @@
 #include "engine/gfx/Text.h"
 #include "engine/sdl/HeadlessApp.h"
 #include "engine/sdl/ScriptRunner.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIObject.h"
 #include "game/GameManager.h"
 #include "import/ImportedLevels.h"
 #include "picture/PreviewScript.h"
@@ -35,9 +39,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -293,6 +299,37 @@ TEST_F(MyPicturesTest, APhotoIsPreviewedInTheColoursPickedAndKeptOnlyWhenAccepte
     EXPECT_FALSE(select.continueButton->ActiveSelf());
     Run("tap-object start_button\nsettle 30\nwait 1\nads-dismiss\nexpect-screen game\n");
     EXPECT_EQ(Game().ActiveLevelData(), level);
+}
+
+TEST_F(MyPicturesTest, TheImportPopupKeepsItsPanelClearOfTheBannerOnAShortScreen) {
+    auto* overlay = app->GetScene().FindComponent<SimulatedAdOverlay>(true);
+    ASSERT_NE(overlay, nullptr);
+    // The home screen shows the banner once the simulated network has served one (real time).
+    for (int i = 0; i < 1000 && !overlay->BannerVisible(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        app->Step();
+    }
+    ASSERT_TRUE(overlay->BannerVisible());
+    const float banner = MobileAdsManager::Instance()->GetBannerHeightInPixels();
+    ASSERT_GT(banner, 0);
+    const std::string photo = Write("dunes.png", PhotoTest::GradientPhoto(640, 480).EncodePng(false));
+    Run("resize 1280 720\nframes 5\ndrop " + photo + "\nsettle 120\nframes 30\nexpect-import preview\n");
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1280, 600}, {540, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        Run("resize " + std::to_string(w) + " " + std::to_string(h) + "\nframes 5\nscreenshot " +
+            Shot("preview-banner-" + std::to_string(w) + "x" + std::to_string(h)) + "\n");
+        ASSERT_TRUE(overlay->BannerVisible());
+        ImportPopup& dialog = Pictures().Dialog();
+        ASSERT_NE(dialog.animContainer, nullptr);
+        const RectF panel = dialog.animContainer->ScreenBounds();
+        EXPECT_GE(panel.y, banner) << "the panel's bottom edge lies above the banner's top";
+        EXPECT_LE(panel.y + panel.height, float(h)) << "the panel's top edge is on screen";
+        for (Engine::GameObject* button : {dialog.acceptButton, dialog.cancelButton}) {
+            ASSERT_TRUE(button->ActiveSelf()) << button->Name();
+            EXPECT_GE(Engine::UIObject::RectOf(*button).ScreenBounds().y, banner) << button->Name();
+        }
+    }
+    Run("tap-object cancel_button\nframes 30\nexpect-import none\n");
 }
 
 } // namespace

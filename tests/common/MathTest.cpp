@@ -283,9 +283,10 @@ TEST(Math, PackingKeepsTheNamedTrianglesLargestFirst) {
 
 // The packed test takes a shorter way for lanes whose three cross products are ordered, non-zero and
 // of one sign; a product that is NaN (a vertex at infinity) counts as neither sign in the rule, so a
-// triangle can hold a point with a NaN product. Such lanes, zero products and mixed signs must come
-// out as the rule's steps say, in either lane width, alone or among other triangles.
-TEST(Math, PackedTrianglesAnswerAsTheRuleWhereAProductIsNaNOrZero) {
+// triangle can hold a point with a NaN product, and rounded products of one sign do not make a
+// point outside the triangle's box held. Such lanes, zero products and mixed signs must come out as
+// the rule's steps say, in either lane width, alone or among other triangles.
+TEST(Math, PackedTrianglesAnswerAsTheRuleForNaNAndZeroProductsAndOutsideTheBox) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -303,6 +304,20 @@ TEST(Math, PackedTrianglesAnswerAsTheRuleWhereAProductIsNaNOrZero) {
         {{0, 0}, {10, 0}, {0, 10}, {5, 5}, false, "on the hypotenuse"},
         {{0, 0}, {10, 0}, {0, 10}, {2, 3}, true, "inside"},
         {{0, 0}, {10, 0}, {10, 0}, {5, 0}, false, "degenerate triangle, point on it"},
+        // A hair beyond a vertex, outside the box: the three rounded products are all positive
+        // (exactly, two would be about zero), so only the box test rejects these.
+        {{-1439.11609f, -562.33252f},
+         {-342.000122f, 189.999908f},
+         {-1388.94861f, -369.449982f},
+         {-342, 190},
+         false,
+         "beyond a vertex, products of one sign"},
+        {{-642.036987f, -512.431274f},
+         {-25.0000458f, -20.0000381f},
+         {-286.419189f, -184.556305f},
+         {-25, -20},
+         false,
+         "beyond a vertex, products of one sign (2)"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Math::TriangleContainsPoint(c.p, c.a, c.b, c.c), c.held) << c.why;

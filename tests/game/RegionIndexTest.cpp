@@ -128,6 +128,43 @@ TEST(RegionIndex, ALookupWalksOnlyTheRegionsNearThePixel) {
     EXPECT_EQ(Indexed(index, regions, 206, 203), 20 * 40 + 20);
 }
 
+// A picture's background (one region behind all the others) is listed in every cell, not walked by
+// every lookup beside the cell's list; many such regions would cost too many records and are.
+TEST(RegionIndex, ABackgroundRegionIsListedInTheCellsItMeets) {
+    std::vector<Region> regions;
+    for (int i = 0; i < 1600; ++i)
+        regions.push_back(Box(i, (i % 40) * 10, (i / 40) * 10, (i % 40) * 10 + 9, (i / 40) * 10 + 9));
+    regions.push_back(Box(1600, 0, 0, 399, 399));
+    const RegionIndex index(regions);
+    EXPECT_EQ(index.CandidateCount(-1000, -1000), 0u) << "no list walked by every lookup";
+    EXPECT_LE(index.CandidateCount(205, 205), 5u);
+    struct Case {
+        int x, y, region;
+        const char* why;
+    } cases[] = {{206, 203, 20 * 40 + 20, "a box"},
+                 {215, 205, 1600, "on a box's diagonal: the background"},
+                 {205, 205, -1, "on a box's diagonal and the background's"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlainWalk(regions, c.x, c.y), c.region) << c.why;
+        EXPECT_EQ(index.FindRegion(c.x, c.y), c.region) << c.why;
+        EXPECT_EQ(index.FindRegion(c.x, c.y, false), c.region) << c.why << ", narrow lanes";
+    }
+
+    std::vector<Region> layers;
+    for (int i = 0; i < 40; ++i)
+        layers.push_back(Box(i, -i, -i, 399 + i, 399 + i));
+    for (int i = 40; i < 1640; ++i)
+        layers.push_back(Box(i, (i % 40) * 10, (i / 40) * 10, (i % 40) * 10 + 9, (i / 40) * 10 + 9));
+    const RegionIndex layered(layers);
+    EXPECT_EQ(layered.CandidateCount(-1000, -1000), 40u) << "forty covering regions: walked by every lookup";
+    for (auto [x, y] : {std::pair{206, 203}, {215, 205}, {205, 205}, {399, 0}, {-39, 439}}) {
+        EXPECT_EQ(layered.FindRegion(x, y), PlainWalk(layers, x, y)) << x << ", " << y;
+        EXPECT_EQ(layered.FindRegion(x, y, false), PlainWalk(layers, x, y))
+            << x << ", " << y << ", narrow lanes";
+    }
+    EXPECT_EQ(layered.FindRegion(206, 203), 0);
+}
+
 struct IndexedTaps : GameFixture {
     IndexedTaps() { Start(); }
 };

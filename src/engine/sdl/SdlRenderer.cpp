@@ -395,7 +395,29 @@ bool HasAxisAlignedEdge(const SDL_Vertex* out, const uint32_t* t) {
     }
     return false;
 }
+
+bool HasAxisAlignedEdge(const SDL_Vertex* tri) {
+    constexpr uint32_t corners[3] = {0, 1, 2};
+    return HasAxisAlignedEdge(tri, corners);
+}
 } // namespace
+
+void SdlRenderer::SpaceUnindexed(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out) {
+    out.clear();
+    out.reserve(in.size() + in.size() / 2);
+    const size_t count = in.size() / 3;
+    bool axis = count > 0 && HasAxisAlignedEdge(in.data());
+    for (size_t t = 0; t < count; ++t) {
+        const SDL_Vertex* tri = in.data() + 3 * t;
+        out.insert(out.end(), tri, tri + 3);
+        if (t + 1 == count)
+            break;
+        const bool nextAxis = HasAxisAlignedEdge(tri + 3);
+        if (axis || nextAxis)
+            out.insert(out.end(), {tri[0], tri[0], tri[0]});
+        axis = nextAxis;
+    }
+}
 
 const uint32_t* SdlRenderer::SpacedForSoftware(const SDL_Vertex* out, const uint32_t* idx, int& count) {
     if (!software)
@@ -416,6 +438,28 @@ const uint32_t* SdlRenderer::SpacedForSoftware(const SDL_Vertex* out, const uint
     }
     count = int(spacedIndices.size());
     return spacedIndices.data();
+}
+
+bool SdlRenderer::ClipScaledCopy(const SDL_FRect& view, SDL_Rect& src, SDL_FRect& dst) {
+    // SDL's software renderer scales a copy that reaches past its target's edges into a temporary
+    // surface the size of the whole destination rectangle before it blits the part that shows: a
+    // texture zoomed to 40 times the view allocated and wrote hundreds of megabytes every frame. So
+    // the copy is cut to the texels whose pixels reach the view; the cut falls on texel edges, so the
+    // pixels that show each texel stay where they were.
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0)
+        return false;
+    const float kx = dst.w / float(src.w), ky = dst.h / float(src.h);
+    const int x0 = std::clamp(int(std::floor((view.x - dst.x) / kx)), 0, src.w);
+    const int x1 = std::clamp(int(std::ceil((view.x + view.w - dst.x) / kx)), 0, src.w);
+    const int y0 = std::clamp(int(std::floor((view.y - dst.y) / ky)), 0, src.h);
+    const int y1 = std::clamp(int(std::ceil((view.y + view.h - dst.y) / ky)), 0, src.h);
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    if (x0 == 0 && y0 == 0 && x1 == src.w && y1 == src.h)
+        return true;
+    dst = {dst.x + float(x0) * kx, dst.y + float(y0) * ky, float(x1 - x0) * kx, float(y1 - y0) * ky};
+    src = {src.x + x0, src.y + y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 bool SdlRenderer::SubmitGeometry(const SDL_Vertex* out, int vertexCount, const uint32_t* idx, int count,
@@ -461,9 +505,14 @@ bool SdlRenderer::SubmitGeometry(const SDL_Vertex* out, int vertexCount, const u
         } else if (pointTexture) {
             geometry(run, t);
             const float tw = float(texture->Width()), th = float(texture->Height());
-            const SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)),
-                               std::max(1, int(std::lround(uv.w * tw))),
-                               std::max(1, int(std::lround(uv.h * th)))};
+            SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)),
+                         std::max(1, int(std::lround(uv.w * tw))), std::max(1, int(std::lround(uv.h * th)))};
+            SDL_Rect view{0, 0, 0, 0};
+            SDL_RenderGetViewport(renderer, &view);
+            if (!ClipScaledCopy(SDL_FRect{0, 0, float(view.w), float(view.h)}, src, rect)) {
+                run = t + 6;
+                continue; // the rectangle lies outside the view
+            }
             SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tex, c.a);
             SDL_RenderCopyF(renderer, tex, &src, &rect);
@@ -610,7 +659,10 @@ bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, c
     }
     if (triangles.empty())
         return true; // nothing of the batch reaches the view
-    if (SDL_RenderGeometry(renderer, tex, triangles.data(), int(triangles.size()), nullptr, 0) != 0) {
+    // The pieces of a split triangle have axis-aligned edges: kept apart like untextured neighbours.
+    SpaceUnindexed(triangles, spacedTriangles);
+    if (SDL_RenderGeometry(renderer, tex, spacedTriangles.data(), int(spacedTriangles.size()), nullptr, 0) !=
+        0) {
         Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
         return false;
     }

@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace Engine {
 
@@ -69,6 +70,9 @@ public:
     // the box), each piece split at its edges' midpoints while a side of its bounds is longer than
     // MaxTexturedSide pixels. The software path bounds textured triangles with it (see the definition).
     static constexpr float MaxTexturedSide = 256;
+    // Cuts a scaled copy of the texel rect src over dst (pixels, SDL space) to the texels whose
+    // pixels reach view, on texel edges; false when none do.
+    static bool ClipScaledCopy(const SDL_FRect& view, SDL_Rect& src, SDL_FRect& dst);
     static void AppendClippedTriangle(const SDL_Vertex* tri, const SDL_FRect& box,
                                       std::vector<SDL_Vertex>& out);
 
@@ -82,6 +86,9 @@ private:
     // Draws count indices of idx over the converted vertices out, rectangles the cheap way.
     bool SubmitGeometry(const SDL_Vertex* out, int vertexCount, const uint32_t* idx, int count,
                         SDL_Texture* tex, const Texture* texture);
+    // The unindexed triangles in, with an empty triangle between neighbours of which either has an
+    // axis-aligned edge (see SpacedForSoftware).
+    static void SpaceUnindexed(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out);
     // The indices to hand SDL for count untextured indices of idx over out: on the software renderer
     // a copy with empty triangles between neighbours it could misread (see the definition),
     // elsewhere idx itself. count is updated.
@@ -103,11 +110,12 @@ private:
     // The handle of activeTarget once prepared; its destruction clears activeTarget, so a destroyed
     // target is never read.
     SdlTextureHandle* activeHandle = nullptr;
-    std::vector<uint8_t> scratch;        // SDL_Vertex array of the list being drawn
-    std::vector<SDL_Vertex> triangles;   // unindexed textured triangles (software renderer)
-    std::vector<uint32_t> spacedIndices; // untextured indices with empty spacers (software)
-    Image uploadRows;                    // a band of a texture without kept pixels, being uploaded
-    std::vector<Rgba8> uploadPadded;     // a band with its extra column (software), being uploaded
+    std::vector<uint8_t> scratch;            // SDL_Vertex array of the list being drawn
+    std::vector<SDL_Vertex> triangles;       // unindexed textured triangles (software renderer)
+    std::vector<SDL_Vertex> spacedTriangles; // the same with empty spacers
+    std::vector<uint32_t> spacedIndices;     // untextured indices with empty spacers (software)
+    Image uploadRows;                        // a band of a texture without kept pixels, being uploaded
+    std::vector<Rgba8> uploadPadded;         // a band with its extra column (software), being uploaded
     size_t lastBatches = 0, lastTriangles = 0;
     uint64_t contentLosses = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
+#include "ui/popups/PopupFit.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/UiFactory.h"
 
@@ -35,7 +36,11 @@ Engine::Button& Action(Engine::GameObject& panel, const char* name, const char* 
 ImportPopup& ImportPopup::Build(Engine::GameObject& parent) {
     Engine::GameObject& root = Layer(parent, "import_popup");
     Popup::AddDimmedBackdrop(root);
-    Engine::GameObject& panel = Engine::UIObject::Create("panel", root);
+    // The panel zooms in when shown (its scale is the popup's animation); the frame around it is
+    // scaled to fit a short landscape screen with room for a banner.
+    Engine::GameObject& fit = Engine::UIObject::Create("fit", root);
+    Place(fit, {0.5f, 0.5f}, PanelSize);
+    Engine::GameObject& panel = Engine::UIObject::Create("panel", fit);
     Place(panel, {0.5f, 0.5f}, PanelSize);
     auto& panelImage = panel.AddComponent<Engine::UIImage>();
     panelImage.SetColor(Theme::Colors::Surface());
@@ -44,6 +49,7 @@ ImportPopup& ImportPopup::Build(Engine::GameObject& parent) {
         p.animType = AnimType::Zoom;
         p.animDuration = Theme::PopupAnim;
         p.animContainer = &Engine::UIObject::RectOf(panel);
+        p.fitFrame = &Engine::UIObject::RectOf(fit);
     });
 
     popup.titleText = &Label(panel, "title", "", Theme::TextHeading, Theme::Colors::Ink());
@@ -118,6 +124,13 @@ ImportPopup& ImportPopup::Build(Engine::GameObject& parent) {
         [&popup] { popup.HideWithAction(OpenAction); });
     popup.ShowOnly(Stage::Working);
     return popup;
+}
+
+void ImportPopup::OnUpdate() {
+    // Fitted to the stage's panel: a short stage needs no shrinking where the preview does.
+    const Engine::RectTransform* area = Object().GetComponent<Engine::RectTransform>();
+    if (area && fitFrame && animContainer)
+        PopupFit::Apply(*area, *fitFrame, animContainer->SizeDelta(), ScreenMargin, Theme::SpaceM);
 }
 
 void ImportPopup::ShowOnly(Stage next) {

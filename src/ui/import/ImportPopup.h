@@ -51,6 +51,7 @@ public:
     Engine::RectTransform* progressFill = nullptr; // anchored 0 .. fraction of the bar
     Engine::GameObject* progressBar = nullptr;
     Engine::GameObject* previewFrame = nullptr;
+    Engine::RectTransform* fitFrame = nullptr; // holds the panel; scaled so the panel fits the screen
     Engine::UIImage* previewImage = nullptr;
     Engine::GameObject* colorsRow = nullptr;
     Engine::Button* colorButtons[3] = {};
@@ -74,7 +75,12 @@ public:
     float ShownProgress() const { return shownProgress; }
     int PreviewColors() const { return previewColors; }
 
+    // The room kept clear above and below the panel on a short screen (canvas units): a banner ad
+    // at the bottom edge never covers the buttons.
+    static constexpr float ScreenMargin = 120;
+
 protected:
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:

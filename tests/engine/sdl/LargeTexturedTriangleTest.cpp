@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -131,4 +132,88 @@ TEST(LargeTexturedTriangles, ATriangleAcrossAWideViewDrawsItsTexture) {
         EXPECT_TRUE(c.r == 200 || c.b == 200) << x << "," << y;
     }
     EXPECT_EQ(frame.GetPixel(1000, 700), (Rgba8{255, 255, 255, 255})) << "outside stays as cleared";
+}
+
+namespace {
+// A quad of texture t over the pixel rect (x, y, w, h) of the frame (y up), whole texture.
+DrawList Quad(Texture& t, float x, float y, float w, float h) {
+    DrawList list;
+    list.SetState(&t, nullptr);
+    const Rgba8 white{255, 255, 255, 255};
+    const DrawVertex v[4] = {{{x, y}, white, {0, 0}},
+                             {{x + w, y}, white, {1, 0}},
+                             {{x + w, y + h}, white, {1, 1}},
+                             {{x, y + h}, white, {0, 1}}};
+    const uint32_t base = list.AddVertices(v, 4);
+    list.AddTriangle(base, base + 1, base + 2);
+    list.AddTriangle(base + 2, base + 3, base);
+    return list;
+}
+} // namespace
+
+// A glyph of the picture's numbers zoomed far in is a quad larger than the pieces: split, its pieces
+// have axis-aligned edges, and SDL's software renderer took neighbouring pieces for halves of
+// rectangles and dropped some (a digit showed with a wedge cut out of it).
+TEST(LargeTexturedTriangles, AQuadSplitIntoPiecesCoversEveryPixelOfIt) {
+    HeadlessApp app(700, 700);
+    ASSERT_TRUE(app.Ok());
+    Texture texture(Image(64, 64, Rgba8{200, 40, 40, 255}), TextureFormat::Rgba32);
+    texture.SetFilter(TextureFilter::Bilinear);
+    for (const auto& [x, y, w, h] : std::vector<std::array<float, 4>>{
+             {20, 20, 600, 600}, {-300, 37.5f, 900, 610}, {50.25f, -400, 333, 1400}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+                     std::to_string(h));
+        ASSERT_TRUE(
+            app.GetApp().GetRenderer().DrawToFrame(Quad(texture, x, y, w, h), Cobaltine::RgbaColor::White()));
+        const Image frame = app.Capture();
+        int holes = 0;
+        // Pixels a whole pixel inside the quad (frame rows from the top).
+        for (int py = 0; py < 700; ++py)
+            for (int px = 0; px < 700; ++px) {
+                const float cx = float(px) + 0.5f, cy = 700.0f - (float(py) + 0.5f);
+                if (cx > x + 1 && cx < x + w - 1 && cy > y + 1 && cy < y + h - 1)
+                    holes += frame.GetPixel(px, py) != Rgba8{200, 40, 40, 255};
+            }
+        EXPECT_EQ(holes, 0);
+    }
+}
+
+// A point-sampled texture zoomed to many times the view is copied as a scaled blit; the copy is cut
+// to the texels that reach the view (SDL would scale the whole of it into a temporary surface), and
+// every pixel still shows the texel over it.
+TEST(LargeTexturedTriangles, AZoomedPointTextureShowsTheTexelUnderEveryPixel) {
+    HeadlessApp app(320, 240);
+    ASSERT_TRUE(app.Ok());
+    constexpr int N = 64;
+    Image pixels(N, N);
+    for (int ty = 0; ty < N; ++ty)
+        for (int tx = 0; tx < N; ++tx)
+            pixels.SetPixel(tx, ty, Rgba8{uint8_t(tx * 4), uint8_t(ty * 4), 90, 255});
+    Texture texture(std::move(pixels), TextureFormat::Rgba32);
+    texture.SetFilter(TextureFilter::Point);
+    constexpr float Scale = 50, X = -1210, Y = -905;
+    ASSERT_TRUE(app.GetApp().GetRenderer().DrawToFrame(Quad(texture, X, Y, N * Scale, N * Scale),
+                                                       Cobaltine::RgbaColor::White()));
+    const Image frame = app.Capture();
+    int wrong = 0;
+    for (int py = 0; py < 240; ++py)
+        for (int px = 0; px < 320; ++px) {
+            const int tx = int((float(px) + 0.5f - X) / Scale);
+            // Texel rows count from the bottom of the quad (uv y up); frame rows from the top.
+            const int ty = N - 1 - int((240.0f - (float(py) + 0.5f) - Y) / Scale);
+            wrong += frame.GetPixel(px, py) != Rgba8{uint8_t(tx * 4), uint8_t(ty * 4), 90, 255};
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // The cut itself: on texel edges, and nothing when the copy misses the view.
+    SDL_Rect src{0, 0, N, N};
+    SDL_FRect dst{X, Y, N * Scale, N * Scale};
+    ASSERT_TRUE(SdlRenderer::ClipScaledCopy({0, 0, 320, 240}, src, dst));
+    EXPECT_EQ(src.x, 24);
+    EXPECT_EQ(src.w, 7); // texels 24..30 reach x 0..320
+    EXPECT_FLOAT_EQ(dst.x, X + 24 * Scale);
+    EXPECT_FLOAT_EQ(dst.w, 7 * Scale);
+    SDL_Rect away{0, 0, N, N};
+    SDL_FRect far{400, 0, 100, 100};
+    EXPECT_FALSE(SdlRenderer::ClipScaledCopy({0, 0, 320, 240}, away, far));
 }
