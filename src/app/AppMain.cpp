@@ -53,8 +53,12 @@ std::optional<std::string> FirstCatalogueLevel() {
         for (const auto& level : category.levels) {
             ++tried;
             std::string error;
-            if (auto opened = PicturePreview::OpenLevel(level->LevelFile(), error))
-                return opened->Id();
+            if (auto opened = PicturePreview::OpenLevel(level->LevelFile(), error)) {
+                std::string id = opened->Id();
+                // The game scene that follows needs the same catalogue: it is not read twice.
+                GameScene::KeepCatalogue(std::move(*catalogue));
+                return id;
+            }
             LogError("[App] Cannot open " + level->LevelFile() + ": " + error);
             LogWarning(
                 Format("[App] Picture {0} of the catalogue ({1}) cannot be opened; trying the next one.",

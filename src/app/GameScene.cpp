@@ -9,6 +9,7 @@
 #include "common/Log.h"
 #include "common/components/InvokeOnMainThread.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/gfx/Text.h"
 #include "engine/gfx/UIImage.h"
@@ -47,6 +48,9 @@
 #include "ui/theme/UiFactory.h"
 #include "ui/timelapse/TimeLapsePopup.h"
 
+#include <optional>
+#include <utility>
+
 namespace Cobaltine::Tintwork {
 using namespace UiFactory;
 
@@ -59,6 +63,16 @@ float& AutosaveDelaySetting() {
 std::unique_ptr<LevelData>& PreparedLevel() {
     static std::unique_ptr<LevelData> level;
     return level;
+}
+
+// KeepCatalogue's catalogue and the resource root it was read from.
+struct KeptCatalogue {
+    std::string root;
+    std::optional<GameCatalogue> catalogue;
+};
+KeptCatalogue& Kept() {
+    static KeptCatalogue kept;
+    return kept;
 }
 
 // Clears the shared icon textures when the scene ends, before the renderer goes.
@@ -179,7 +193,8 @@ void BuildScene(Engine::Scene& scene, Options options) {
     GameManager& game = managers.AddComponent<GameManager>(std::move(options.catalogue));
     CurrencyManager& currencies = managers.AddComponent<CurrencyManager>(
         std::vector<CurrencyInfo>{{"coins", 0, CoinSettings()}, {"hints", 3, {}}});
-    managers.AddComponent<SoundManager>(SoundCatalogue::Instance().LoadSoundInfos());
+    managers.AddComponent<SoundManager>(SoundCatalogue::Instance().SoundInfosWithoutClips(),
+                                        SoundCatalogue::Instance().ClipsMadeOnFirstPlay());
     managers.AddComponent<GameSettings>();
     managers.AddComponent<ShareManager>();
     // The capture of a finished picture for sharing: its own offscreen canvas and camera.
@@ -266,9 +281,17 @@ void GameScene::SetAutosaveDelay(float seconds) {
     AutosaveDelaySetting() = seconds;
 }
 
+void GameScene::KeepCatalogue(GameCatalogue catalogue) {
+    Kept().root = Engine::Resources::Root();
+    Kept().catalogue = std::move(catalogue);
+}
+
 void GameScene::Build(Engine::Scene& scene) {
     Options options;
-    if (auto catalogue = GameCatalogue::Load(CatalogueResource))
+    std::optional<GameCatalogue> kept = std::exchange(Kept().catalogue, std::nullopt);
+    if (kept && Kept().root == Engine::Resources::Root())
+        options.catalogue = std::move(*kept);
+    else if (auto catalogue = GameCatalogue::Load(CatalogueResource))
         options.catalogue = std::move(*catalogue);
     MyPictures::AddToCatalogue(options.catalogue, Engine::Device::DataDir());
     BuildScene(scene, std::move(options));

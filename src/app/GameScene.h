@@ -32,6 +32,8 @@ class ScriptRunner;
 
 namespace Cobaltine::Tintwork {
 
+struct GameCatalogue;
+
 struct GameScene {
     static constexpr const char* Name = "game";
     static constexpr const char* PreviewName = "level-preview";
@@ -41,6 +43,10 @@ struct GameScene {
     static constexpr int MaxLoadedLevels = 40;
 
     static void Build(Engine::Scene& scene);
+    // A catalogue already read from the packaged resources (the start reads it before the window
+    // opens, to find a picture that opens): the next Build under the same resource root uses it
+    // instead of reading and parsing the file again. Kept for one Build only.
+    static void KeepCatalogue(GameCatalogue catalogue);
     // The preview of one level: a level id of the catalogue, a descriptor or a level file (see
     // PicturePreview::OpenLevel). False, with the reason logged, when it cannot be opened.
     static bool PrepareLevel(const std::string& path);

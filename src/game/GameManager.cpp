@@ -342,14 +342,30 @@ bool GameManager::IsLevelPlaying(const std::string& levelId) const {
 }
 
 void GameManager::GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas) {
+    GetMyWorksLevelDatas(levelDatas, PlayedLevelsCompleted());
+}
+
+std::unordered_map<std::string, bool> GameManager::PlayedLevelsCompleted() const {
+    std::unordered_map<std::string, bool> played;
+    played.reserve(playedLevelSaveDatas.size());
+    for (const auto& [id, save] : playedLevelSaveDatas)
+        played.emplace(id, save->isCompleted);
+    return played;
+}
+
+void GameManager::GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas,
+                                       const std::unordered_map<std::string, bool>& playedCompleted) {
     levelDatas.clear();
+    // Nothing played: no level's id is needed, and each id costs a read of its descriptor file.
+    if (playedCompleted.empty())
+        return;
     size_t completed = 0;
     for (CategoryData& category : categories) {
         for (auto& level : category.levels) {
-            auto it = playedLevelSaveDatas.find(level->Id());
-            if (it == playedLevelSaveDatas.end())
+            auto it = playedCompleted.find(level->Id());
+            if (it == playedCompleted.end())
                 continue;
-            if (it->second->isCompleted)
+            if (it->second)
                 levelDatas.insert(levelDatas.begin() + std::ptrdiff_t(completed++), level.get());
             else
                 levelDatas.push_back(level.get());

@@ -117,6 +117,12 @@ public:
     // The My Works list: every completed level in catalogue order, then every level in progress in
     // catalogue order.
     void GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas);
+    // The played levels as they are now, level id -> completed, read from memory only (no level
+    // descriptor is read): what GetMyWorksLevelDatas lists from, kept to list it later as it was.
+    std::unordered_map<std::string, bool> PlayedLevelsCompleted() const;
+    // The My Works list of that progress (the same order as GetMyWorksLevelDatas's).
+    void GetMyWorksLevelDatas(std::vector<LevelData*>& levelDatas,
+                              const std::unordered_map<std::string, bool>& playedCompleted);
     // Empties the level's record (the same object the level caches), forgets it as played, withdraws
     // its pending loads and sends "LevelProgressDeleted". Awarded and unlocked ids stay.
     void DeleteLevelSaveData(LevelData& levelData);

@@ -19,6 +19,7 @@ void LoadManager::OnCreate() {
     activeLoadingOperations.clear();
     loadedLevelsQueue.clear();
     globalId = 1;
+    startedOperations = 0;
     lowMemoryToken = Engine::LowMemory::OnLowMemory().Add([this] { OnLowMemory(); });
     subscribed = true;
 }
@@ -101,6 +102,7 @@ void LoadManager::StartQueuedOperations() {
     std::unique_ptr<LoadingOperation> op = std::move(queuedLoadingOperations.front());
     queuedLoadingOperations.erase(queuedLoadingOperations.begin());
     op->levelFileLoader = std::make_unique<LevelFileLoader>();
+    ++startedOperations;
     LoadingOperation& started = *op;
     activeLoadingOperations.push_back(std::move(op));
     started.levelFileLoader->Start(*started.levelData);

@@ -56,6 +56,9 @@ public:
     const std::vector<LevelData*>& LoadedLevels() const { return loadedLevelsQueue; }
     size_t ActiveOperationCount() const { return activeLoadingOperations.size(); }
     size_t QueuedOperationCount() const { return queuedLoadingOperations.size(); }
+    // Operations started since the manager was created, each a parse of its level file on a
+    // thread of its own (tests: a tile bound again to the level it is loading starts none).
+    size_t StartedOperationCount() const { return startedOperations; }
     // A request for the level is pending (queued or running).
     bool IsLoading(const std::string& levelId) const;
 
@@ -77,6 +80,7 @@ private:
 
     int32_t maxLoadedLevels;
     int32_t globalId = 1;
+    size_t startedOperations = 0;
     OperationList queuedLoadingOperations;
     OperationList activeLoadingOperations;
     std::vector<LevelData*> loadedLevelsQueue;

@@ -5,6 +5,8 @@
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/AudioClip.h"
 
+#include <algorithm>
+
 namespace Cobaltine {
 
 bool SoundCatalogue::Load(const nlohmann::ordered_json& json) {
@@ -47,12 +49,29 @@ std::unique_ptr<Engine::AudioClip> LoadClip(const SoundCatalogue::Entry& e) {
         return Engine::AudioClip::Stream(path);
     return Engine::AudioClip::Load(path);
 }
+
+// The clip of one entry with its logs: none when the entry names no file or the file cannot be
+// read or decoded.
+std::shared_ptr<Engine::AudioClip> LoadLogged(const SoundCatalogue::Entry& e) {
+    if (e.audioClip.empty()) {
+        LogError(Format("[SoundCatalogue] The sound \"{0}\" has no clip; it is silent", e.id));
+        return nullptr;
+    }
+    std::shared_ptr<Engine::AudioClip> clip = LoadClip(e);
+    if (!clip)
+        LogError(Format("[SoundCatalogue] The sound \"{0}\" is silent", e.id));
+    return clip;
+}
+
+void WarnNoDevice() {
+    LogWarning("[SoundCatalogue] No audio device is open; every sound is silent");
+}
 } // namespace
 
 std::vector<SoundInfo> SoundCatalogue::LoadSoundInfos() const {
     const bool device = Engine::Audio::IsOpen();
     if (!device && !entries.empty())
-        LogWarning("[SoundCatalogue] No audio device is open; every sound is silent");
+        WarnNoDevice();
     std::vector<SoundInfo> infos;
     infos.reserve(entries.size());
     for (const Entry& e : entries) {
@@ -61,17 +80,43 @@ std::vector<SoundInfo> SoundCatalogue::LoadSoundInfos() const {
         info.type = e.type;
         info.playAndLoopOnStart = e.playAndLoopOnStart;
         info.clipVolume = e.clipVolume;
-        if (device) {
-            if (e.audioClip.empty())
-                LogError(Format("[SoundCatalogue] The sound \"{0}\" has no clip; it is silent", e.id));
-            else if (auto clip = LoadClip(e))
-                info.audioClip = std::move(clip);
-            else
-                LogError(Format("[SoundCatalogue] The sound \"{0}\" is silent", e.id));
-        }
+        if (device)
+            info.audioClip = LoadLogged(e);
         infos.push_back(std::move(info));
     }
     return infos;
+}
+
+std::vector<SoundInfo> SoundCatalogue::SoundInfosWithoutClips() const {
+    std::vector<SoundInfo> infos;
+    infos.reserve(entries.size());
+    for (const Entry& e : entries) {
+        SoundInfo info;
+        info.id = e.id;
+        info.type = e.type;
+        info.playAndLoopOnStart = e.playAndLoopOnStart;
+        info.clipVolume = e.clipVolume;
+        infos.push_back(std::move(info));
+    }
+    return infos;
+}
+
+SoundClipSource SoundCatalogue::ClipsMadeOnFirstPlay() const {
+    // The entries as they are now (the catalogue may be unloaded later); the first of an id is the
+    // one the manager plays. `warned` is shared by the copies of the source.
+    auto warned = std::make_shared<bool>(false);
+    return [entries = entries, warned](const SoundInfo& info) -> std::shared_ptr<Engine::AudioClip> {
+        auto e =
+            std::find_if(entries.begin(), entries.end(), [&](const Entry& x) { return x.id == info.id; });
+        if (e == entries.end())
+            return nullptr;
+        if (Engine::Audio::IsOpen())
+            return LoadLogged(*e);
+        if (!*warned)
+            WarnNoDevice();
+        *warned = true;
+        return nullptr;
+    };
 }
 
 } // namespace Cobaltine

@@ -32,6 +32,12 @@ public:
     // A clip that is missing or cannot be decoded is logged once here and its entry stays, silent.
     // Without an open audio device nothing is decoded: one warning, and every entry is silent.
     std::vector<SoundInfo> LoadSoundInfos() const;
+    // The same entries with no clip read yet, and the source that makes each entry's clip when the
+    // sound manager first plays it (with the same logs as LoadSoundInfos, then), so building a
+    // scene neither reads nor converts a sound file nor waits for the audio device. The warning
+    // about a missing device comes once per source, at its first play.
+    std::vector<SoundInfo> SoundInfosWithoutClips() const;
+    SoundClipSource ClipsMadeOnFirstPlay() const;
 
 protected:
     bool Load(const nlohmann::ordered_json& json) override;

@@ -2,6 +2,7 @@
 // One catalogue entry of the sound manager (configuration), and one live playback of it.
 #include "sound/SoundType.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,11 @@ struct SoundInfo {
     bool playAndLoopOnStart = false;
     float clipVolume = 1; // the player volume, 0..1
 };
+
+// Makes the clip of an entry whose audioClip is none, the first time the sound manager plays it
+// (SoundCatalogue::ClipsMadeOnFirstPlay): the clip, or none for a sound that stays silent (the
+// source logs why). Main thread.
+using SoundClipSource = std::function<std::shared_ptr<Engine::AudioClip>(const SoundInfo&)>;
 
 struct PlayingSound {
     SoundInfo soundInfo;

@@ -17,7 +17,8 @@ void DestroyPlayback(PlayingSound& playing) {
 
 } // namespace
 
-SoundManager::SoundManager(std::vector<SoundInfo> infos) : soundInfos(std::move(infos)) {}
+SoundManager::SoundManager(std::vector<SoundInfo> infos, SoundClipSource source)
+    : soundInfos(std::move(infos)), clipSource(std::move(source)), clipAsked(soundInfos.size(), false) {}
 
 void SoundManager::OnCreate() {
     SingletonComponent<SoundManager>::OnCreate();
@@ -67,8 +68,8 @@ void SoundManager::OnDestroy() {
     SingletonComponent<SoundManager>::OnDestroy();
 }
 
-const SoundInfo* SoundManager::GetSoundInfo(const std::string& id) const {
-    for (const SoundInfo& info : soundInfos)
+SoundInfo* SoundManager::GetSoundInfo(const std::string& id) {
+    for (SoundInfo& info : soundInfos)
         if (info.id == id)
             return &info;
     return nullptr;
@@ -79,7 +80,7 @@ Engine::AudioPlayer& SoundManager::CreateAudioSource(const std::string& id) {
 }
 
 void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
-    const SoundInfo* info = GetSoundInfo(id);
+    SoundInfo* info = GetSoundInfo(id);
     if (!info) {
         LogError("[SoundManager] There is no Sound Info with the given id: " + id);
         return;
@@ -87,6 +88,12 @@ void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
     if ((info->type == SoundType::SoundEffect && !isSoundEffectsOn) ||
         (info->type == SoundType::Music && !isMusicOn))
         return;
+    if (const size_t i = size_t(info - soundInfos.data()); clipSource && !info->audioClip && !clipAsked[i]) {
+        // The first play of a clip made on demand: made now, before its player starts, so this
+        // playback already has it; asked once, whatever it gives.
+        clipAsked[i] = true;
+        info->audioClip = clipSource(*info);
+    }
     Engine::AudioPlayer& player = CreateAudioSource(id);
     player.SetClip(info->audioClip.get());
     player.SetLoop(loop);

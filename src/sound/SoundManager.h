@@ -32,7 +32,9 @@ namespace Cobaltine {
 
 class SoundManager : public SingletonComponent<SoundManager>, public ISaveable {
 public:
-    explicit SoundManager(std::vector<SoundInfo> soundInfos = {});
+    // With a clip source, an entry whose clip is none gets it from the source at its first play
+    // (asked once per entry; what it gives is kept, none staying silent).
+    explicit SoundManager(std::vector<SoundInfo> soundInfos = {}, SoundClipSource clipSource = {});
 
     void Play(const std::string& id) { Play(id, false, 0); }
     // playDelay in seconds; a delayed playback counts as playing from this call.
@@ -73,10 +75,12 @@ private:
     void PlayAtStart(SoundType type);
     static void StopAllSounds(const std::string& id, std::vector<PlayingSound>& list);
     static void StopAllSounds(SoundType type, std::vector<PlayingSound>& list);
-    const SoundInfo* GetSoundInfo(const std::string& id) const;
+    SoundInfo* GetSoundInfo(const std::string& id);
     Engine::AudioPlayer& CreateAudioSource(const std::string& id);
 
     std::vector<SoundInfo> soundInfos;
+    SoundClipSource clipSource;
+    std::vector<bool> clipAsked; // per entry of soundInfos: the source was asked for its clip
     std::vector<PlayingSound> playingAudioSources;
     std::vector<PlayingSound> loopingAudioSources;
     bool isMusicOn = true;

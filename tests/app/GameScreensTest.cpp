@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/CurrencyManager.h"
 #include "game/GameManager.h"
+#include "levels/LoadManager.h"
 #include "picture/PictureCreator.h"
 #include "picture/PictureImage.h"
 #include "picture/PreviewScript.h"
@@ -228,6 +229,46 @@ TEST_F(GameScreensTest, ScrollingTheLibraryReusesEveryThumbnailBuiltBefore) {
     pass();
     EXPECT_EQ(grid.Thumbnails().BuildCount(), built);
     EXPECT_EQ(versions(), before);
+}
+
+// Opening the home screen parses each shown tile's level once: the grid binds its tiles more than
+// once while the screen opens (built, then refreshed as it shows), and a tile bound again to the
+// level it is loading keeps that load instead of starting another parse of the same file.
+TEST_F(GameScreensTest, TheHomeScreenParsesEachShownLevelOnce) {
+    LevelGrid& grid = Find<LibraryScreen>().Grid();
+    size_t shown = 0;
+    for (LevelData* level : Game().AllLevels())
+        if (grid.TileOf(*level)) {
+            ++shown;
+            EXPECT_NE(level->LevelFileData(), nullptr) << level->Id();
+        }
+    ASSERT_GE(shown, 9u);
+    EXPECT_EQ(LoadManager::Instance()->StartedOperationCount(), shown);
+}
+
+// A returning player's My Works is made when it first shows, as it was at start: the start parses
+// only the library's shown tiles (not My Works' picture far down the library), and the list and
+// its tile are there once My Works shows.
+TEST_F(GameScreensTest, MyWorksOfAReturningPlayerIsListedWhenItFirstShows) {
+    Colour(Level("t25"), false); // started, not finished; far below the library's first rows
+    StartGameScene();            // the next start, on the same data
+    Settle(40);                  // every shown tile's level parsed (four parses at a time)
+    LevelGrid& library = Find<LibraryScreen>().Grid();
+    ASSERT_EQ(library.TileOf(Level("t25")), nullptr) << "the library does not show it at start";
+    size_t shown = 0;
+    for (LevelData* level : Game().AllLevels())
+        shown += library.TileOf(*level) ? 1 : 0;
+    EXPECT_EQ(LoadManager::Instance()->StartedOperationCount(), shown) << "My Works' picture is not parsed";
+    EXPECT_EQ(Level("t25").LevelFileData(), nullptr);
+
+    MyWorksScreen& works = Find<MyWorksScreen>();
+    Find<MainScreen>().ShowSubScreen(MyWorksScreen::ScreenId);
+    Settle(30);
+    EXPECT_EQ(works.Levels(), std::vector<LevelData*>{&Level("t25")});
+    LevelListItem* tile = works.Grid().TileOf(Level("t25"));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->playedIndicator->ActiveSelf());
+    EXPECT_NE(Level("t25").LevelFileData(), nullptr) << "parsed for its tile once My Works shows";
 }
 
 TEST_F(GameScreensTest, GridsStayCurrentWhileHidden) {

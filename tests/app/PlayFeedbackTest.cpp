@@ -10,6 +10,7 @@
 #include "engine/sdl/ScriptRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/CurrencyManager.h"
 #include "game/GameManager.h"
@@ -358,3 +359,28 @@ TEST_F(PlayFeedback, ScreenshotsOfTheShakeTheHighlightAFindTheRestZoomAndTheReve
     }
 }
 #endif
+
+TEST_F(PlayFeedback, ATapAnywhereAlongThePicturesEdgesReachesItAtTheStartOfPlay) {
+    // The hint and "find the rest" buttons float over the picture's view; at the first zoom they
+    // keep clear of a square picture, so no region at its edge hides under a button.
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {1280, 720}, {1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        app.reset();
+        Open(w, h);
+        ASSERT_EQ(File().imageWidth, File().imageHeight) << "a square picture";
+        Engine::GameObject& viewport = Screen().pictureArea->pictureScrollArea->Object();
+        const int size = File().imageWidth, in = size / 40, step = size / 64;
+        int probes = 0;
+        for (int k = in; k <= size - in; k += step)
+            for (const auto& [x, y] :
+                 std::vector<std::pair<int, int>>{{k, in}, {k, size - in}, {in, k}, {size - in, k}}) {
+                const Vec2 p = Screen().pictureArea->PixelToScreen(x, y);
+                auto hit = Engine::EventSystem::Current()->Raycast(p);
+                ASSERT_TRUE(hit && hit->object) << x << "," << y;
+                EXPECT_TRUE(hit->object == &viewport || viewport.IsAncestorOf(*hit->object))
+                    << "pixel " << x << "," << y << " lies under " << hit->object->Name();
+                ++probes;
+            }
+        EXPECT_GT(probes, 200);
+    }
+}

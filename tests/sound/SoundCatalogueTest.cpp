@@ -156,3 +156,83 @@ TEST(SoundWithoutADevice, TheGameRunsSilent) {
     EXPECT_EQ(sounds.LoopingAudioSources().size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
+
+// Clips made at first play: nothing is read when the entries are made (a file written afterwards
+// still plays), a missing or damaged file is logged at its first play only, once however often it
+// plays, and only that sound is silent.
+TEST_F(SoundCatalogueTest, ClipsMadeAtFirstPlayAreReadThenAndTheirFailuresLoggedOnce) {
+    ResourceRoot root;
+    root.Write("settings/SoundCatalogue.json", ThreeSounds);
+    auto infos = SoundCatalogue::Instance().SoundInfosWithoutClips();
+    auto source = SoundCatalogue::Instance().ClipsMadeOnFirstPlay();
+    SoundCatalogue::Unload(); // the source keeps the entries it was made from
+    ASSERT_EQ(infos.size(), 3u);
+    root.Write("sounds/good.wav", TinyWav(24000));
+    root.Write("sounds/damaged.wav", TinyWav(24000).substr(0, 30)); // the header cut short
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    Cobaltine::SoundManager& sounds =
+        scene->CreateObject("sound").AddComponent<Cobaltine::SoundManager>(std::move(infos), source);
+    Step(); // the start-up music ("missing") starts: its clip is looked for now
+    auto mentions = [&](const std::string& what) {
+        const auto errors = log.Texts(LogLevel::Error);
+        return std::count_if(errors.begin(), errors.end(),
+                             [&](const std::string& e) { return e.find(what) != std::string::npos; });
+    };
+    EXPECT_EQ(mentions("sounds/missing.wav"), 1);
+    EXPECT_EQ(mentions("\"missing\" is silent"), 1);
+    EXPECT_EQ(mentions("damaged"), 0) << "not played yet";
+    for (int i = 0; i < 3; ++i) {
+        sounds.Play("damaged");
+        sounds.Play("good");
+    }
+    Step();
+    EXPECT_EQ(mentions("sounds/damaged.wav"), 1);
+    EXPECT_EQ(mentions("\"damaged\" is silent"), 1);
+    EXPECT_EQ(mentions("good"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+    ASSERT_EQ(sounds.PlayingAudioSources().size(), 3u);
+    for (const auto& p : sounds.PlayingAudioSources()) {
+        EXPECT_EQ(p.soundInfo.id, "good");
+        ASSERT_NE(p.audioSource->Clip(), nullptr);
+        EXPECT_NEAR(p.audioSource->Clip()->Length(), 0.5, 1e-3);
+    }
+}
+
+// Without a device, clips made at first play warn once, at the first play, and every sound is
+// silent.
+TEST(SoundWithoutADevice, ClipsMadeAtFirstPlayWarnOnceAtTheFirstPlay) {
+    Cobaltine::LogCapture log;
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto audio = Engine::Audio::Open(false);
+    if (before)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_FALSE(Engine::Audio::IsOpen());
+
+    ResourceRoot root;
+    root.Write("settings/SoundCatalogue.json", ThreeSounds);
+    root.Write("sounds/good.wav", TinyWav(24000));
+    log.Clear();
+    auto infos = SoundCatalogue::Instance().SoundInfosWithoutClips();
+    auto source = SoundCatalogue::Instance().ClipsMadeOnFirstPlay();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "nothing is looked at before a play";
+    Engine::Scene scene;
+    Engine::FixedClock clock;
+    auto& sounds =
+        scene.CreateObject("sound").AddComponent<Cobaltine::SoundManager>(std::move(infos), source);
+    scene.Step(clock); // the start-up music's first play
+    sounds.Play("good");
+    sounds.Play("damaged");
+    scene.StepFrames(clock, 3);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"[SoundCatalogue] No audio device is open; every sound is silent"});
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    for (const auto& info : sounds.SoundInfos())
+        EXPECT_EQ(info.audioClip, nullptr) << info.id;
+    EXPECT_TRUE(sounds.PlayingAudioSources().empty());
+    EXPECT_EQ(sounds.LoopingAudioSources().size(), 1u);
+}

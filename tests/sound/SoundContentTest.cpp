@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/AudioClip.h"
+#include "engine/sdl/AudioPlayer.h"
 #include "engine/sdl/HeadlessApp.h"
 #include "sound/SoundCatalogue.h"
 #include "sound/SoundManager.h"
@@ -160,6 +161,50 @@ TEST(SoundInTheApp, ThePackagedSoundsPlayThroughTheMixer) {
     ASSERT_TRUE(app.StepSeconds(3.0)); // longer than every effect
     EXPECT_TRUE(sounds.PlayingAudioSources().empty());
     EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(log.Count(Cobaltine::LogLevel::Error), 0u);
+    app.GetScene().Clear();
+    SoundCatalogue::Unload();
+}
+
+// The game's way: no clip is read when the scene is built; the first play of each effect makes its
+// clip, and that very playback reaches the mixer (no first tap lost); a second play uses the same
+// clip.
+TEST(SoundInTheApp, EachClipIsMadeAtItsFirstPlayAndThatPlaySounds) {
+    Cobaltine::LogCapture log;
+    Engine::HeadlessApp app(64, 64);
+    ASSERT_TRUE(app.Ok());
+    Engine::Resources::SetRoot(TW_BINARY_DIR "/resources");
+    SoundCatalogue::Unload();
+    auto infos = SoundCatalogue::Instance().SoundInfosWithoutClips();
+    ASSERT_EQ(infos.size(), SoundCatalogue::Instance().Entries().size());
+    for (const auto& info : infos)
+        EXPECT_EQ(info.audioClip, nullptr) << info.id;
+    auto& sounds = app.GetScene().CreateObject("sound").AddComponent<Cobaltine::SoundManager>(
+        std::move(infos), SoundCatalogue::Instance().ClipsMadeOnFirstPlay());
+    ASSERT_TRUE(app.Step());
+    ASSERT_EQ(sounds.LoopingAudioSources().size(), 1u);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the music is on a mixer channel from the first frame";
+    int channels = 1;
+    for (const char* id : {"region-colored", "wrong-tap", "button-click"}) {
+        SCOPED_TRACE(id);
+        const auto clipOf = [&]() -> const Engine::AudioClip* {
+            for (const auto& info : sounds.SoundInfos())
+                if (info.id == id)
+                    return info.audioClip.get();
+            return nullptr;
+        };
+        EXPECT_EQ(clipOf(), nullptr) << "not made before it plays";
+        sounds.Play(id);
+        const Engine::AudioClip* clip = clipOf();
+        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(clip->Chunk(), nullptr);
+        EXPECT_GT(clip->Length(), 0.01);
+        EXPECT_EQ(sounds.PlayingAudioSources().back().audioSource->Clip(), clip);
+        EXPECT_EQ(Mix_Playing(-1), ++channels) << "the first play is on a mixer channel";
+        sounds.Play(id);
+        EXPECT_EQ(clipOf(), clip) << "made once";
+        EXPECT_EQ(Mix_Playing(-1), ++channels);
+    }
     EXPECT_EQ(log.Count(Cobaltine::LogLevel::Error), 0u);
     app.GetScene().Clear();
     SoundCatalogue::Unload();

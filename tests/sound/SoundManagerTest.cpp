@@ -191,6 +191,39 @@ TEST_F(SoundManagerTest, AnEntryWithoutAClipIsSilentWhileTheOthersPlay) {
     EXPECT_EQ(sounds.LoopingAudioSources().size(), 1u);
 }
 
+// A clip source is asked for an entry's clip at its first play that is heard (not while its type
+// is off), once per entry whatever it gives, and never for an entry that has a clip; the playback
+// that asked already plays the clip given.
+TEST_F(SoundManagerTest, AClipSourceIsAskedOnceAtTheFirstPlayOfAnEntryWithoutAClip) {
+    auto infos = Catalogue();
+    infos[0].audioClip = nullptr; // "tap": made by the source, which gives the short clip
+    infos[1].audioClip = nullptr; // "chime": the source gives none (silent)
+    std::vector<std::string> asked;
+    SoundManager& sounds =
+        scene->CreateObject("sound").AddComponent<SoundManager>(infos, [&](const Cobaltine::SoundInfo& info) {
+            asked.push_back(info.id);
+            return info.id == "tap" ? shortClip : nullptr;
+        });
+    Step(); // the music has its clip: not asked
+    EXPECT_TRUE(asked.empty());
+    sounds.SetSoundTypeOnOff(SoundType::SoundEffect, false);
+    sounds.Play("tap");
+    EXPECT_TRUE(asked.empty()) << "an effect that is off is not heard, so its clip is not made";
+    sounds.SetSoundTypeOnOff(SoundType::SoundEffect, true);
+    for (int i = 0; i < 3; ++i) {
+        sounds.Play("tap");
+        sounds.Play("chime");
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"tap", "chime"}));
+    ASSERT_EQ(sounds.PlayingAudioSources().size(), 6u);
+    EXPECT_EQ(sounds.PlayingAudioSources()[0].audioSource->Clip(), shortClip.get());
+    EXPECT_TRUE(sounds.PlayingAudioSources()[0].audioSource->IsPlaying());
+    Step();
+    ASSERT_EQ(sounds.PlayingAudioSources().size(), 3u) << "the silent chimes are dropped";
+    for (const auto& p : sounds.PlayingAudioSources())
+        EXPECT_EQ(p.soundInfo.id, "tap");
+}
+
 TEST_F(SoundManagerTest, TheSectionAfterSwitchingEffectsOff) {
     SoundManager& sounds = AddSounds();
     sounds.SetSoundTypeOnOff(SoundType::SoundEffect, false);

@@ -53,6 +53,54 @@ std::unique_ptr<Texture> Texture::LoadPng(std::string_view resourcePath) {
     return t;
 }
 
+std::unique_ptr<Texture> Texture::LoadPngOnFirstUse(std::string_view resourcePath) {
+    auto bytes = Resources::ReadBytes(resourcePath);
+    if (!bytes) {
+        Cobaltine::LogError("[Texture] No such resource: " + std::string(resourcePath));
+        return nullptr;
+    }
+    // The signature, then the first chunk, which must be IHDR: its width and height (big-endian)
+    // are the texture's size.
+    static constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const std::vector<uint8_t>& b = *bytes;
+    auto word = [&b](size_t at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 |
+               uint32_t(b[at + 3]);
+    };
+    const bool header = b.size() >= 24 && std::equal(Signature, Signature + 8, b.begin()) &&
+                        std::equal(b.begin() + 12, b.begin() + 16, "IHDR");
+    const uint32_t w = header ? word(16) : 0, h = header ? word(20) : 0;
+    constexpr uint32_t MaxSide = 1u << 14;
+    if (w == 0 || h == 0 || w > MaxSide || h > MaxSide) {
+        Cobaltine::LogError("[Texture] Not a valid PNG: " + std::string(resourcePath) + " (no image header)");
+        return nullptr;
+    }
+    auto t = std::make_unique<Texture>(1, 1);
+    t->width = int(w);
+    t->height = int(h);
+    t->pixels = Image();
+    t->holdsPixels = false;
+    t->png = std::make_unique<std::vector<uint8_t>>(std::move(*bytes));
+    t->SetName(std::string(resourcePath));
+    return t;
+}
+
+void Texture::DecodePending() const {
+    if (!png)
+        return;
+    const std::unique_ptr<std::vector<uint8_t>> bytes = std::move(png);
+    std::string error;
+    auto image = Image::DecodePng(bytes->data(), bytes->size(), &error);
+    if (image && image->Width() == width && image->Height() == height) {
+        pixels = std::move(*image);
+    } else {
+        Cobaltine::LogError("[Texture] Not a valid PNG: " + name + " (" +
+                            (image ? std::string("its size changed") : error) + ")");
+        pixels = Image(width, height, fill);
+    }
+    holdsPixels = true;
+}
+
 std::unique_ptr<Texture> Texture::CreateRenderTarget(int width, int height, TextureFormat format) {
     auto t = std::make_unique<Texture>(Image(1, 1), format);
     t->width = std::max(width, 1);
@@ -65,6 +113,7 @@ std::unique_ptr<Texture> Texture::CreateRenderTarget(int width, int height, Text
 }
 
 const Image& Texture::Pixels() const {
+    DecodePending();
     if (!holdsPixels) {
         pixels = Image(width, height);
         ReadRows(0, pixels);
@@ -81,6 +130,7 @@ Image& Texture::MutablePixels() {
 }
 
 void Texture::ReadRows(int firstRow, Image& rows) const {
+    DecodePending();
     if (holdsPixels) {
         const int n = std::clamp(std::min(rows.Height(), height - firstRow), 0, height);
         if (n > 0 && rows.Width() == width)
@@ -113,6 +163,7 @@ void Texture::CopyFrom(const Image& src, int x, int y) {
 }
 
 void Texture::Resize(int w, int h, Rgba8 fillColor) {
+    png.reset(); // the new texels are the fill, not the file's
     width = std::max(w, 1);
     height = std::max(h, 1);
     fill = fillColor;
@@ -147,6 +198,7 @@ void Texture::SetHandle(std::unique_ptr<TextureHandle> h) {
 void Texture::SetPixelsFromBackend(Image result) {
     if (result.Width() != width || result.Height() != height)
         return;
+    png.reset();
     pixels = std::move(result);
     holdsPixels = true;
     if (format == TextureFormat::Rgb24)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -71,6 +72,12 @@ public:
     // A PNG from the packaged resources; none (and an error log "[Texture] ...") when missing or
     // not a valid PNG.
     static std::unique_ptr<Texture> LoadPng(std::string_view resourcePath);
+    // The same texture with its texels decoded when they are first needed (a read of its pixels or
+    // an upload): only the file and its size are read now, so a texture that is never drawn costs
+    // no decode. None (and an error log) when missing or without a PNG header; a PNG that turns out
+    // to be damaged when decoded logs "[Texture] Not a valid PNG: ..." then and reads as
+    // transparent texels of its size.
+    static std::unique_ptr<Texture> LoadPngOnFirstUse(std::string_view resourcePath);
     // A render target of the given size, cleared to transparent black (opaque black for Rgb24,
     // whose every texel stays opaque: draws read back into it have their alpha forced to 255). It
     // holds no CPU copy until its pixels are read or a draw reads them back.
@@ -94,6 +101,8 @@ public:
     void SetPixel(int x, int y, Rgba8 c) { MutablePixels().SetPixel(x, y, c); }
     // Whether a CPU copy is held now (memory tests and the backend).
     bool HoldsPixels() const { return holdsPixels; }
+    // Whether the texels are still a PNG waiting for its first decode (LoadPngOnFirstUse).
+    bool IsDecodePending() const { return png != nullptr; }
     bool IsGenerated() const { return bool(generate); }
     // Copies src into the texture with src's top-left texel at (x, y) (rows top first); parts
     // outside the texture are dropped.
@@ -136,6 +145,9 @@ private:
     mutable bool holdsPixels = true;
     Rgba8 fill{0, 0, 0, 0}; // the texels of a render target that holds no CPU copy
     Generator generate;     // set for a generated texture
+    // LoadPngOnFirstUse: the PNG file's bytes until its first decode (then holdsPixels).
+    mutable std::unique_ptr<std::vector<uint8_t>> png;
+    void DecodePending() const;
     TextureFormat format;
     TextureFilter filter = TextureFilter::Bilinear;
     bool renderTarget = false;

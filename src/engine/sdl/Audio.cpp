@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <future>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -15,7 +16,8 @@ namespace Engine {
 namespace {
 bool open = false;
 bool dummy = false;
-// Open started the driver (the silent one when `dummy`) and the device opens on first use.
+// Open started the driver (the silent one when `dummy`); its device is being opened on the
+// `opening` thread, and the first use of the audio takes the result.
 bool pending = false;
 int frequency = 0;
 int bytesPerFrame = 0;
@@ -25,6 +27,11 @@ PcmFormat deviceFormat;
 const MixerApi* mixer = nullptr;
 std::string mixerError;
 std::future<void> loading;
+// Started by Open: the mixer module (waiting for Preload's thread) and the device on the driver
+// Open chose; true when it opened. Until the main thread took its result (OpenPending), the mixer,
+// the device globals below and `loading` are the thread's alone.
+std::future<bool> opening;
+std::string deviceError; // why the thread's device did not open (SDL's errors are per thread)
 
 void LoadMixer() {
     auto* table = SharedModule::Function<MixerModuleTable>(MixerModuleFile, MixerModuleEntry, &mixerError);
@@ -48,12 +55,10 @@ bool InitDriver(const char* driver) {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-// The mixer's device on the driver started; the driver is stopped when it cannot open.
-bool OpenDevice(bool silent) {
-    if (Mixer().OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// The mixer's device on the driver started (any thread; the driver stays as it is).
+bool TryOpenDevice(bool silent) {
+    if (Mixer().OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, silent ? SilentBlock : DeviceBlock) != 0)
         return false;
-    }
     Uint16 format = 0;
     int ch = 0;
     Mixer().QuerySpec(&frequency, &format, &ch);
@@ -63,34 +68,56 @@ bool OpenDevice(bool silent) {
     return true;
 }
 
-// The device opens on first use: Open chose the driver, and the mixer module may still be loading
-// then; the start does not wait for it until a sound is needed.
-void OpenPending() {
-    pending = false;
-    if (loading.valid())
-        loading.get(); // the preload's thread stopped: its results are ours to read
+// The same on the main thread; the driver is stopped when it cannot open.
+bool OpenDevice(bool silent) {
+    if (TryOpenDevice(silent))
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+// The work of the `opening` thread: the mixer module, then the device.
+bool OpenOnThread(std::future<void> preload, bool silent) {
+    if (preload.valid())
+        preload.get();
     else if (!mixer)
         LoadMixer();
+    if (!mixer)
+        return false;
+    Mixer().Init(MIX_INIT_OGG);
+    if (TryOpenDevice(silent))
+        return true;
+    deviceError = Mix_GetError();
+    return false;
+}
+
+// The first use of the audio takes the device the `opening` thread opened since Open (the start
+// goes on meanwhile: the mixer module loads and the device opens while the window opens and the
+// first frames are built), and falls back to the silent driver on the main thread.
+void OpenPending() {
+    pending = false;
+    const bool opened = opening.get(); // the thread stopped: the mixer and the device are ours
     if (!mixer) {
         Cobaltine::LogError("[Audio] No sound mixer (" + mixerError + "); every sound is silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mixer().Init(MIX_INIT_OGG);
-    if (OpenDevice(dummy)) {
+    if (opened) {
         open = true;
         return;
     }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::string why = deviceError;
     if (!dummy) {
-        Cobaltine::LogWarning(std::string("[Audio] No sound device (") + Mix_GetError() +
-                              "); sounds play silently");
+        Cobaltine::LogWarning("[Audio] No sound device (" + why + "); sounds play silently");
         dummy = true;
         if (InitDriver("dummy") && OpenDevice(true)) {
             open = true;
             return;
         }
+        why = Mix_GetError();
     }
-    Cobaltine::LogWarning(std::string("[Audio] Even the silent audio driver failed: ") + Mix_GetError());
+    Cobaltine::LogWarning("[Audio] Even the silent audio driver failed: " + why);
     Mixer().Quit();
 }
 
@@ -106,7 +133,7 @@ const MixerApi& Mixer() {
 }
 
 void Audio::Preload() {
-    if (mixer || loading.valid())
+    if (mixer || loading.valid() || opening.valid())
         return;
     loading = std::async(std::launch::async, &LoadMixer);
 }
@@ -115,7 +142,7 @@ std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
     if (open || pending)
         return std::unique_ptr<Audio>(new Audio());
     // The driver now, while the settings that choose it are those of the caller; the mixer's
-    // device on first use.
+    // device on the opening thread.
     dummy = wantDummy;
     if (!dummy && !InitDriver(nullptr)) {
         Cobaltine::LogWarning(std::string("[Audio] No sound device (") + SDL_GetError() +
@@ -128,12 +155,19 @@ std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
     }
     pending = true;
     Preload();
+    opening = std::async(std::launch::async, &OpenOnThread, std::move(loading), dummy);
     return std::unique_ptr<Audio>(new Audio());
 }
 
 Audio::~Audio() {
-    if (pending) { // never needed: only the driver was started
+    if (pending) { // never used: the device the thread opened closes unheard
         pending = false;
+        if (opening.get()) {
+            Mixer().CloseAudio();
+            Mixer().Quit();
+        } else if (mixer) {
+            Mixer().Quit();
+        }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (!open)

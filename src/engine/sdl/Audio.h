@@ -20,13 +20,15 @@ struct PcmFormat {
 
 class Audio {
 public:
-    // Starts loading the mixer module on a thread of its own (once; Open waits for it). Without
-    // it Open loads the module itself.
+    // Starts loading the mixer module on a thread of its own (once; Open's thread waits for it).
+    // Without it Open's thread loads the module itself.
     static void Preload();
     // Never none: falls back to the dummy driver, and to no device at all when even that fails or
-    // the mixer module is missing (logged; no clip loads, every player is silent). The device opens
-    // when it is first needed (any of the calls below), so a start does not wait for the mixer
-    // module before its first frame.
+    // the mixer module is missing (logged; no clip loads, every player is silent). Open chooses the
+    // driver and opens the device on a thread of its own, after the mixer module loaded; the first
+    // of the calls below waits for that thread (and, when the device did not open, falls back to the
+    // silent driver then), so a start does not wait for the mixer or the device before its first
+    // frame.
     static std::unique_ptr<Audio> Open(bool dummy);
     ~Audio();
     Audio(const Audio&) = delete;

@@ -154,10 +154,12 @@ GameScreen& GameScreen::Build(Engine::GameObject& parent) {
     auto& counter = hint.Object().AddComponent<HintButton>();
     counter.hintAmountText = &Label(badge.Object(), "hint_amount", "0", Theme::TextSmall, RgbaColor::White());
     hint.OnClick().Add([&screen] { screen.OnHintButtonClicked(); });
-    // "Find the rest", above the hint button: zooms to each remaining region of the colour in turn.
+    // "Find the rest", left of the hint button and level with it: zooms to each remaining region of
+    // the colour in turn. Beside the hint rather than above it, both stay in the band a square picture
+    // leaves free under itself on a portrait screen, clear of the picture's edge.
     screen.findTheRestButton = &IconButton(
         gameplay, "find_rest_button", "magnifier", Theme::Colors::Surface(), Theme::Colors::Ink(), {1, 0},
-        110, {-Theme::SpaceM - 20, Theme::PaletteHeight + Theme::SpaceM + 150 + Theme::SpaceM});
+        110, {-Theme::SpaceM - 150 - Theme::SpaceM, Theme::PaletteHeight + Theme::SpaceM + 20});
     screen.findTheRest = &gameplay.AddConfigured<FindTheRest>([&](FindTheRest& f) {
         f.pictureArea = screen.pictureArea;
         f.colorList = screen.colorList;

@@ -89,13 +89,20 @@ void LevelListItem::PlaceMarks(float areaWidth, float areaHeight, Vec2 picture) 
 void LevelListItem::Setup(LevelData* const& levelData) {
     if (!levelData)
         return;
-    CancelLoad();
+    // Bound again to the level it is loading (the grid refreshes its tiles when it shows, and the
+    // home screen shows it more than once while it opens): the load under way goes on, and its end
+    // shows the level as it is then. Cancelling it would start another parse of the same file.
+    const bool keepLoad = isLoading && bound == levelData;
+    if (!keepLoad)
+        CancelLoad();
     waitingForRender = false;
     if (bound != levelData)
         ReleaseThumbnail();
     bound = levelData;
     UpdateUI(*levelData);
     errorIndicator->SetActive(false);
+    if (keepLoad)
+        return;
     loadingIndicator->SetActive(false);
     levelId = levelData->Id();
     Object().SetName("tile_" + levelId); // scripts and tests find a tile by its level

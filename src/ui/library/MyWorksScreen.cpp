@@ -45,7 +45,11 @@ MyWorksScreen& MyWorksScreen::Build(Engine::GameObject& parent) {
 
 void MyWorksScreen::Initialize() {
     Screen::Initialize();
-    SetupLibraryList();
+    listed = false;
+    gridFilled = false;
+    myWorksLevelDatas.clear();
+    startProgress = GameManager::Exists() ? GameManager::Instance()->PlayedLevelsCompleted()
+                                          : std::unordered_map<std::string, bool>();
     if (GameEventManager* bus = GameEventManager::Instance()) {
         played = bus->RegisterEventHandler(
             GameEventManager::LevelPlayedEvent,
@@ -67,24 +71,36 @@ void MyWorksScreen::OnDestroy() {
     }
 }
 
-void MyWorksScreen::SetupLibraryList() {
+void MyWorksScreen::EnsureListed() const {
+    if (listed)
+        return;
+    listed = true;
     if (GameManager::Exists())
-        GameManager::Instance()->GetMyWorksLevelDatas(myWorksLevelDatas);
-    Show();
+        GameManager::Instance()->GetMyWorksLevelDatas(myWorksLevelDatas, startProgress);
+    startProgress.clear();
+}
+
+const std::vector<LevelData*>& MyWorksScreen::Levels() const {
+    EnsureListed();
+    return myWorksLevelDatas;
 }
 
 void MyWorksScreen::Show() {
+    EnsureListed();
+    gridFilled = true;
     grid->SetLevels(myWorksLevelDatas);
     emptyText->SetActive(myWorksLevelDatas.empty());
 }
 
 void MyWorksScreen::OnLevelPlayedEvent(const EventData& data) {
+    EnsureListed();
     if (LevelData* level = LevelOf(data))
         myWorksLevelDatas.push_back(level);
     Show();
 }
 
 void MyWorksScreen::OnLevelCompletedEvent(const EventData& data) {
+    EnsureListed();
     if (LevelData* level = LevelOf(data)) {
         auto it = std::find(myWorksLevelDatas.begin(), myWorksLevelDatas.end(), level);
         if (it != myWorksLevelDatas.end())
@@ -95,6 +111,7 @@ void MyWorksScreen::OnLevelCompletedEvent(const EventData& data) {
 }
 
 void MyWorksScreen::OnLevelDeletedEvent(const EventData& data) {
+    EnsureListed();
     if (LevelData* level = LevelOf(data)) {
         auto it = std::find(myWorksLevelDatas.begin(), myWorksLevelDatas.end(), level);
         if (it != myWorksLevelDatas.end())
@@ -104,6 +121,8 @@ void MyWorksScreen::OnLevelDeletedEvent(const EventData& data) {
 }
 
 void MyWorksScreen::OnShowing() {
+    if (!gridFilled)
+        Show();
     grid->Refresh();
 }
 

@@ -4,10 +4,17 @@
 // events, also while hidden: "LevelPlayed" appends the level, "LevelCompleted" moves it to the
 // front, "LevelProgressDeleted" removes it; each shows the list from the top. An empty list shows a
 // line saying where pictures come from.
+//
+// The list of the start is made when it is first needed (the screen shows, Levels() is read, or a
+// level event changes it), from the progress as it was at start: making it reads every level's
+// descriptor file, and its grid parses the levels of its tiles, which the home screen's first
+// frame does not show.
 #include "game/EventManager.h"
 #include "ui/screens/Screen.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -29,7 +36,7 @@ public:
     void Initialize() override;
     void OnShowing() override;
 
-    const std::vector<LevelData*>& Levels() const { return myWorksLevelDatas; }
+    const std::vector<LevelData*>& Levels() const;
     LevelGrid& Grid() const { return *grid; }
 
 protected:
@@ -37,13 +44,18 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetupLibraryList();
+    // The list of the start, made once (const: reading Levels() makes it).
+    void EnsureListed() const;
     void OnLevelPlayedEvent(const EventData& data);
     void OnLevelCompletedEvent(const EventData& data);
     void OnLevelDeletedEvent(const EventData& data);
     void Show();
 
-    std::vector<LevelData*> myWorksLevelDatas;
+    mutable std::vector<LevelData*> myWorksLevelDatas;
+    mutable bool listed = false;
+    // The played levels at start (id -> completed), until the list is made from them.
+    mutable std::unordered_map<std::string, bool> startProgress;
+    bool gridFilled = false; // the grid shows the list (Show ran)
     std::unique_ptr<LevelGrid> grid;
     Engine::GameObject* emptyText = nullptr;
     EventHandlerId played = 0, completed = 0, deleted = 0;

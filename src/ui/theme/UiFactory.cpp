@@ -103,8 +103,10 @@ Engine::Button& IconButton(Engine::GameObject& parent, std::string name, const s
 Engine::Texture* IconTexture(const std::string& name) {
     auto& icons = Icons();
     auto it = icons.find(name);
+    // Decoded when first drawn: most icons of the scene (the game screen's, the popups') are not
+    // on the first frame.
     if (it == icons.end())
-        it = icons.emplace(name, Engine::Texture::LoadPng("ui/" + name + ".png")).first;
+        it = icons.emplace(name, Engine::Texture::LoadPngOnFirstUse("ui/" + name + ".png")).first;
     return it->second.get();
 }
 

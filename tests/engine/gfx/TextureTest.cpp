@@ -55,6 +55,78 @@ TEST(Texture, LoadsAPngFromTheResourcesAndReportsWhatIsNot) {
     std::filesystem::remove_all(root);
 }
 
+// A PNG decoded on first use: its size at once, no texels held until they are read, then the same
+// texels as the eager load (through a whole read or a band of rows); the failures of the file or
+// its header at once, a damaged body at the first read, once, as transparent texels.
+TEST(Texture, APngDecodedOnFirstUseHasItsSizeAtOnceAndTheSameTexelsWhenRead) {
+    const auto root = std::filesystem::temp_directory_path() / ("tw_tex_lazy_" + std::to_string(getpid()));
+    std::filesystem::create_directories(root);
+    Image img(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            img.SetPixel(x, y, Rgba8{uint8_t(40 * x), uint8_t(80 * y), 9, uint8_t(255 - 50 * x)});
+    ASSERT_TRUE(img.SavePng((root / "a.png").string()));
+    const std::vector<uint8_t> bytes = img.EncodePng();
+    {
+        std::ofstream cut((root / "cut.png").string(), std::ios::binary);
+        cut.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() - 20));
+    }
+    { std::ofstream((root / "b.png").string()) << "not a png, but long enough for a header"; }
+    Resources::SetRoot(root.string());
+    const auto eager = Texture::LoadPng("a.png");
+    ASSERT_TRUE(eager);
+
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "a read of the pixels" : "a band of rows");
+        Cobaltine::LogCapture cap;
+        auto t = Texture::LoadPngOnFirstUse("a.png");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->Width(), 5);
+        EXPECT_EQ(t->Height(), 3);
+        EXPECT_TRUE(t->IsDecodePending());
+        EXPECT_FALSE(t->HoldsPixels());
+        Image band(5, 2);
+        if (whole) {
+            EXPECT_EQ(t->Pixels().Pixels(), eager->Pixels().Pixels());
+        } else {
+            t->ReadRows(1, band);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 5; ++x)
+                    EXPECT_EQ(band.GetPixel(x, y), eager->GetPixel(x, y + 1));
+        }
+        EXPECT_FALSE(t->IsDecodePending());
+        EXPECT_TRUE(t->HoldsPixels());
+        EXPECT_EQ(cap.Count(Cobaltine::LogLevel::Error), 0u);
+    }
+
+    struct Case {
+        const char* file;
+        bool made;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing.png", false, "[Texture] No such resource: missing.png"},
+        {"b.png", false, "[Texture] Not a valid PNG: b.png (no image header)"},
+        {"cut.png", true, "[Texture] Not a valid PNG: cut.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Cobaltine::LogCapture cap;
+        auto t = Texture::LoadPngOnFirstUse(c.file);
+        ASSERT_EQ(bool(t), c.made);
+        if (t) {
+            EXPECT_EQ(cap.Count(Cobaltine::LogLevel::Error), 0u) << "the header is whole";
+            EXPECT_EQ(t->Width(), 5);
+            EXPECT_EQ(t->GetPixel(4, 2), (Rgba8{0, 0, 0, 0}));
+            EXPECT_EQ(t->GetPixel(0, 0), (Rgba8{0, 0, 0, 0}));
+        }
+        const auto errors = cap.Texts(Cobaltine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+    }
+    std::filesystem::remove_all(root);
+}
+
 namespace {
 // Rows of a generated texture that tell their position: red x, green the row.
 void PositionRows(Image& rows, int firstRow) {
