@@ -450,6 +450,9 @@ int main(int argc, char** argv) {
     reporter.PrintRatio(
         "tap repaint of a 50-point region in a level of 1,000,000 points / copying its bytes there",
         "BM_RepaintTappedRegion/20000/50", "BM_CopyRegionVertexBytesInLevel/50/1000000");
+    reporter.PrintRatio(
+        "tap repaint of a 50-point region in a level of 25,000 points / copying its bytes there",
+        "BM_RepaintTappedRegion/500/50", "BM_CopyRegionVertexBytesInLevel/50/25000");
     // The repaint's cost per vertex byte, without its constant: the growth from 50 to 500 points
     // against the growth of the copy.
     auto growth = [&](const char* what, const std::string& copy50, const std::string& copy500) {

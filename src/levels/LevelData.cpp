@@ -104,12 +104,24 @@ bool LevelData::IsColorComplete(int colorIndex) {
     return true;
 }
 
+void LevelData::SetLevelFileData(std::shared_ptr<const Tintwork::LevelFileData> data) {
+    levelFileData = std::move(data);
+    colourableRegions = 0;
+    if (levelFileData)
+        for (const Region& r : levelFileData->regions)
+            colourableRegions += r.colorIndex >= 0;
+}
+
 bool LevelData::AllRegionsColored() {
     if (!levelFileData) {
         LogError("[LevelData] AllRegionsColored | LevelFileData has not been loaded.");
         return false;
     }
     auto save = LevelSaveData();
+    // Every colourable region's id must be in the set, so a smaller set answers at once; a set as
+    // large may still hold ids of no colourable region (a save can hold any id), so it is walked.
+    if (save->coloredRegions.Size() < colourableRegions)
+        return false;
     for (const Region& r : levelFileData->regions)
         if (r.colorIndex >= 0 && !save->coloredRegions.Contains(r.id))
             return false;

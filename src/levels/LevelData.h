@@ -65,9 +65,7 @@ public:
     // The same, shared: whatever draws the parsed data holds it this way, so the data it draws
     // outlives an unload (and a later load that attaches a new parse) until it lets go.
     std::shared_ptr<const Tintwork::LevelFileData> SharedLevelFileData() const { return levelFileData; }
-    void SetLevelFileData(std::shared_ptr<const Tintwork::LevelFileData> data) {
-        levelFileData = std::move(data);
-    }
+    void SetLevelFileData(std::shared_ptr<const Tintwork::LevelFileData> data);
 
     // --- queries (need the level file attached; log and answer false / -1 otherwise) ---
     bool IsColorComplete(int colorIndex);
@@ -91,6 +89,9 @@ private:
     std::string resourcesPath;
     std::shared_ptr<Tintwork::LevelSaveData> levelSaveData;
     std::shared_ptr<const Tintwork::LevelFileData> levelFileData;
+    // Regions of levelFileData with a colour (colorIndex >= 0): fewer coloured ids than this
+    // cannot be every one of them, so a tap asks AllRegionsColored without walking the level.
+    size_t colourableRegions = 0;
 };
 
 } // namespace Cobaltine::Tintwork

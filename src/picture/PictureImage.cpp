@@ -86,12 +86,10 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
         const Vec2 corner{float(region.bounds.minX), float(region.bounds.minY)};
         const size_t indexCount = region.triangles.size() / 3 * 3;
         Place& place = places[i];
-        place.triangles = region.triangles.data();
         place.firstVertex = uint32_t(mesh.vertices.size());
         place.firstIndex = uint32_t(mesh.indices.size());
-        place.vertexCount = uint32_t(region.points.size());
+        place.vertexCount = uint32_t(region.points.size()) & 0x7fffffffu;
         place.indexCount = uint32_t(indexCount);
-        place.colorIndex = region.colorIndex;
         place.hidden = waiting && !displaySelectedRegions;
         for (const Vec2& p : region.points)
             AddVert(mesh, p + corner, color, pivotOffset, setUVs);
@@ -153,17 +151,19 @@ void PictureImage::OnRegionColored(int regionIndex, const PictureImage* selectio
         if (drawn)
             WriteIndicesInPlace(place.firstIndex, place.indexCount, drawn, first - drawnBase);
         else
-            WriteIndicesInPlace(place.firstIndex, place.indexCount, place.triangles, first);
+            WriteIndicesInPlace(place.firstIndex, place.indexCount, regions[size_t(local)].triangles.data(),
+                                first);
         place.hidden = false;
         return;
     }
     // Drawn white until now: only the colour of its vertices changes (an ordinary image never sets
     // texture coordinates, and positions stay).
-    const RgbaColor color = ColorOf(place.colorIndex);
-    Engine::MeshSpan span{first, place.vertexCount, 0, 0};
+    const RgbaColor color = ColorOf(regions[size_t(local)].colorIndex);
+    const uint32_t vertexCount = place.vertexCount;
+    Engine::MeshSpan span{first, vertexCount, 0, 0};
     span.colorsOnly = true;
     Engine::UIVertex* v = EditMeshInPlace(span).vertices.data() + first;
-    for (uint32_t k = 0; k < place.vertexCount; ++k)
+    for (uint32_t k = 0; k < vertexCount; ++k)
         v[k].color = color;
 }
 

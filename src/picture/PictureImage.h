@@ -78,19 +78,19 @@ private:
     const uint32_t* DrawnIndices(int regionIndex, uint32_t indexCount, uint32_t& firstVertex) const;
 
     // Per region of the share, as last built or painted: its first vertex and first index in the
-    // mesh (NotInMesh when the image left it out), and, in an ordinary image, whether its triangles
-    // are collapsed while the selection image draws it; with what a tap needs of the region (its
-    // triangles in the shared file data, its counts and colour), so a tap reads this one record and
-    // not the region's.
+    // mesh (NotInMesh when the image left it out), its counts, and, in an ordinary image, whether
+    // its triangles are collapsed while the selection image draws it. Sixteen bytes, four to a
+    // cache line, so a tap's look-up in a level-sized table seldom misses; the rarer ways of a tap
+    // (a recolour, triangles from the level) read the region itself.
     static constexpr uint32_t NotInMesh = UINT32_MAX;
     struct Place {
-        const int32_t* triangles = nullptr;
         uint32_t firstVertex = NotInMesh;
         uint32_t firstIndex = NotInMesh;
-        uint32_t vertexCount = 0, indexCount = 0;
-        int32_t colorIndex = -1;
-        bool hidden = false;
+        uint32_t indexCount = 0;
+        uint32_t vertexCount : 31 = 0;
+        uint32_t hidden : 1 = 0;
     };
+    static_assert(sizeof(Place) == 16);
     std::vector<Place> places;
     int buildCount = 0;
 };

@@ -216,6 +216,28 @@ TEST_F(ModelFixture, NegativeColorRegionsNeverBlockCompletion) {
     EXPECT_TRUE(level->AllRegionsColored());
 }
 
+// A save may hold ids that name no colourable region: as many coloured ids as colourable regions
+// is not yet a finished picture, and a new parse of the file is counted afresh.
+TEST_F(ModelFixture, IdsOfNoColourableRegionNeverFinishThePicture) {
+    Make({{0, 5}, {-1, 5}, {1, 5}});
+    for (int32_t id : {0, 99, -4, 1})
+        Color(id);
+    EXPECT_FALSE(level->AllRegionsColored()) << "region 2 is still white";
+    Color(2);
+    EXPECT_TRUE(level->AllRegionsColored());
+
+    auto bigger = std::make_shared<LevelFileData>(*level->LevelFileData());
+    for (int32_t i = 3; i < 7; ++i)
+        bigger->regions.push_back(MakeRegion(i, 0, 5));
+    level->SetLevelFileData(bigger);
+    EXPECT_FALSE(level->AllRegionsColored()) << "four more regions to colour";
+    for (int32_t id : {3, 4, 5})
+        Color(id);
+    EXPECT_FALSE(level->AllRegionsColored()) << "more ids than colourable regions, and region 6 still white";
+    Color(6);
+    EXPECT_TRUE(level->AllRegionsColored());
+}
+
 TEST_F(ModelFixture, HintPicksSmallestNumberEarliestOnTies) {
     Make({{0, 9}, {1, 2}, {0, 4}, {0, 4}, {0, 2147483647}});
     EXPECT_EQ(level->GetSmallestUncoloredRegion(0), 2);

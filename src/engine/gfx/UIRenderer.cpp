@@ -127,7 +127,10 @@ void UIRenderer::PrepareGraphic(Graphic& g) {
     Converted& c = it->second;
     if (c.meshVersion == g.MeshVersion() && !g.VerticesDirty())
         return;
-    const UIMesh& mesh = g.Mesh();
+    // A mesh not due for a rebuild is taken as built: checking the rect's size walks the rect
+    // tree, which every drawn frame does for every graphic whether its mesh changed or not, and a
+    // size change rebuilds the mesh in that frame's Prepare, which then converts it whole.
+    const UIMesh& mesh = g.VerticesDirty() ? g.Mesh() : g.BuiltMesh();
     if (c.meshVersion == g.MeshVersion())
         return;
     if (c.buildVersion != g.MeshBuildVersion() || !ConvertEdits(c, g, mesh))

@@ -44,7 +44,8 @@ public:
     void AppendSubtree(const GameObject& root, DrawList& list);
     // Brings the converted vertices of g up to date for the placement and tint it was last drawn
     // with, without appending anything; nothing when it was not drawn yet. This is the work the
-    // next frame does for a change of g's mesh (benchmarks of a change measure it this way).
+    // next frame does for a change of g's mesh (benchmarks of a change measure it this way). A
+    // change of g's rect size is left to the next frame, as is the rect's check every frame makes.
     void PrepareGraphic(Graphic& g);
 
     // Draws the subtree at root once into a render target through Renderer::Current(), cleared to

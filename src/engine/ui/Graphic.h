@@ -60,6 +60,9 @@ public:
     bool VerticesDirty() const { return verticesDirty || MeshInputs() != builtInputs; }
     // The local-space mesh, rebuilt first if dirty or the rect's size changed.
     const UIMesh& Mesh();
+    // The mesh as last built and edited, without bringing it up to date (it may be due for a
+    // rebuild, or be built for an earlier size of the rect): for reading what that build holds.
+    const UIMesh& BuiltMesh() const { return mesh; }
     // Increases on every rebuild and every in-place edit (renderers cache converted meshes by it).
     uint64_t MeshVersion() const { return meshVersion; }
     // The MeshVersion() of the last rebuild: versions after it, up to MeshVersion(), are edits.
@@ -105,9 +108,6 @@ protected:
     // of b - a moves indices based at vertex a to vertex b). source must not lie in this mesh.
     bool WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const uint32_t* source, uint32_t add);
     bool FillIndicesInPlace(uint32_t firstIndex, uint32_t count, uint32_t value);
-    // The mesh as last built and edited, without bringing it up to date (it may be due for a
-    // rebuild): for reading what an earlier build holds.
-    const UIMesh& BuiltMesh() const { return mesh; }
     // A number that changes whenever something outside the graphic that its mesh depends on
     // changes (the mesh is rebuilt then). The default depends on nothing outside.
     virtual uint64_t MeshInputs() const { return 0; }

@@ -306,4 +306,16 @@ TEST_F(Renderer, APreparedEditIsNotConvertedAgainByTheFrame) {
     EXPECT_EQ(r.VerticesConverted(), 4u);
     UIRenderer fresh;
     EXPECT_EQ(frame, FrameOf(fresh, scene));
+
+    // The rect grew, then the mesh was edited: preparing leaves the new size to the frame, which
+    // rebuilds the mesh for it and draws what a fresh renderer draws.
+    UIObject::RectOf(o).SetSizeDelta({80, 1});
+    quads.Edit({0, 4, 0, 0});
+    const uint64_t builds = Graphic::TotalRebuilds();
+    r.PrepareGraphic(quads);
+    EXPECT_EQ(Graphic::TotalRebuilds(), builds) << "the size is not checked while preparing";
+    const Frame grown = FrameOf(r, scene);
+    EXPECT_EQ(Graphic::TotalRebuilds(), builds + 1) << "the frame rebuilds for the new size";
+    UIRenderer another;
+    EXPECT_EQ(grown, FrameOf(another, scene));
 }
