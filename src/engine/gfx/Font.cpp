@@ -54,10 +54,10 @@ const std::vector<uint8_t>* FileBytesOf(const std::string& resourcePath) {
         return nullptr;
     return &FileBytes().emplace(*path, std::move(*bytes)).first->second;
 }
-// The atlas starts at least 256 texels and two glyphs wide, and one shelf of glyphs tall (rounded up
-// to a power of two); it doubles in height as shelves are added (see Grow). The texels made, cleared
-// and uploaded are then at most about twice those the glyphs use, where a square start made a
-// label of a dozen glyphs upload a 256 x 256 texture.
+// The atlas starts at least 256 texels and two glyphs wide, and one shelf of glyphs tall; it doubles
+// in height as shelves are added (see Grow). The texels made, cleared and uploaded are then at most
+// about twice those the glyphs use, where a square start made a label of a dozen glyphs upload a
+// 256 x 256 texture. (Sides need not be powers of two: every backend takes any size.)
 int InitialAtlasWidth(int pixelSize) {
     int side = 256;
     while (side < MaxAtlasSide && side < pixelSize * 2)
@@ -65,10 +65,7 @@ int InitialAtlasWidth(int pixelSize) {
     return side;
 }
 int InitialAtlasHeight(int lineHeight, int width) {
-    int side = 8;
-    while (side < width && side < lineHeight + 2 * GlyphPadding)
-        side *= 2;
-    return side;
+    return std::clamp(lineHeight + 2 * GlyphPadding, 8, width);
 }
 } // namespace
 
@@ -241,7 +238,7 @@ void Font::Grow() {
     // positions of placed glyphs never move; only their normalised coordinates change.
     int w = atlas->Width(), h = atlas->Height();
     if (h <= w && h < MaxAtlasSide)
-        h *= 2;
+        h = std::min(h * 2, MaxAtlasSide);
     else
         w = std::min(w * 2, MaxAtlasSide);
     atlas->Resize(w, h);

@@ -136,37 +136,45 @@ SDL_Texture* SdlRenderer::Prepare(Texture& t) {
 
 bool SdlRenderer::Upload(const Texture& t, SDL_Texture* tex, bool padded) {
     const int w = t.Width(), hgt = t.Height();
-    if (t.HoldsPixels() && !padded)
+    const bool held = t.HoldsPixels();
+    if (held && !padded)
         return SDL_UpdateTexture(tex, nullptr, t.Pixels().Data(), w * 4) == 0;
     // A band of rows at a time, so a texture without a CPU copy (or one that needs the padding)
     // never has a whole second copy made of it here. The padded form repeats each row's last texel
-    // and, after the last row, the last row once more.
+    // and, after the last row, the last row once more. Kept pixels are read in place; the band
+    // buffers stay between uploads (the first frame uploads a few dozen textures, and a fresh
+    // zero-filled buffer for each cost more than the copies).
     constexpr size_t BandBytes = size_t(1) << 20;
     const int bandRows = std::clamp(int(BandBytes / (size_t(w + 1) * 4)), 1, hgt);
-    Image rows(w, bandRows);
-    Image out;
     bool ok = true;
     for (int y0 = 0; y0 < hgt; y0 += bandRows) {
         const int n = std::min(bandRows, hgt - y0);
-        if (n != rows.Height())
-            rows = Image(w, n);
-        t.ReadRows(y0, rows);
+        const Rgba8* rows = nullptr;
+        if (held) {
+            rows = t.Pixels().Data() + size_t(y0) * size_t(w);
+        } else {
+            if (uploadRows.Width() != w || uploadRows.Height() != n)
+                uploadRows = Image(w, n);
+            t.ReadRows(y0, uploadRows);
+            rows = uploadRows.Data();
+        }
         if (!padded) {
             const SDL_Rect r{0, y0, w, n};
-            ok = SDL_UpdateTexture(tex, &r, rows.Data(), w * 4) == 0 && ok;
+            ok = SDL_UpdateTexture(tex, &r, rows, w * 4) == 0 && ok;
             continue;
         }
         const int outRows = n + (y0 + n == hgt ? 1 : 0);
-        if (out.Width() != w + 1 || out.Height() != outRows)
-            out = Image(w + 1, outRows);
+        const size_t outTexels = size_t(w + 1) * size_t(outRows);
+        if (uploadPadded.size() < outTexels)
+            uploadPadded.resize(outTexels);
         for (int y = 0; y < outRows; ++y) {
-            const Rgba8* from = rows.Data() + size_t(std::min(y, n - 1)) * size_t(w);
-            Rgba8* to = out.Data() + size_t(y) * size_t(w + 1);
+            const Rgba8* from = rows + size_t(std::min(y, n - 1)) * size_t(w);
+            Rgba8* to = uploadPadded.data() + size_t(y) * size_t(w + 1);
             std::copy_n(from, w, to);
             to[w] = from[w - 1];
         }
         const SDL_Rect r{0, y0, w + 1, outRows};
-        ok = SDL_UpdateTexture(tex, &r, out.Data(), (w + 1) * 4) == 0 && ok;
+        ok = SDL_UpdateTexture(tex, &r, uploadPadded.data(), (w + 1) * 4) == 0 && ok;
     }
     return ok;
 }

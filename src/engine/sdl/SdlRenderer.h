@@ -114,6 +114,8 @@ private:
     std::vector<SDL_Vertex> triangles;       // unindexed textured triangles (software renderer)
     std::vector<SDL_Vertex> spacedTriangles; // the same with empty spacers
     std::vector<uint32_t> spacedIndices;     // untextured indices with empty spacers (software)
+    Image uploadRows;                        // a band of a texture without kept pixels, being uploaded
+    std::vector<Rgba8> uploadPadded;         // a band with its extra column (software), being uploaded
     size_t lastBatches = 0, lastTriangles = 0;
     uint64_t contentLosses = 0;
 };

@@ -401,6 +401,68 @@ TEST_F(GraphicPixels, PartOfATextureDrawnOneToOneShowsEveryTexel) {
             EXPECT_EQ(At(f, 30 + x, 37 - y), tex.GetPixel(4 + x, 4 + y)) << x << "," << y;
 }
 
+// Textures of different sizes, with kept pixels and generated, uploaded one after another in a
+// frame and again after a change: each shows exactly its own texels (the upload's band buffers are
+// shared between textures and must never show one texture's texels in another).
+TEST_F(GraphicPixels, TexturesUploadedInTurnEachShowTheirOwnTexels) {
+    auto pattern = [](int x, int y, int seed) {
+        return Rgba8{uint8_t(x * 9 + seed), uint8_t(y * 13 + seed * 3), uint8_t(seed * 40), 255};
+    };
+    const struct {
+        int w, h;
+        bool generated;
+        TextureFilter filter;
+        int x, y; // where it is drawn, one texel per pixel
+    } cases[] = {{48, 40, false, TextureFilter::Point, 2, 2},
+                 {8, 6, true, TextureFilter::Point, 60, 2},
+                 {64, 20, false, TextureFilter::Bilinear, 2, 60},
+                 {5, 9, true, TextureFilter::Bilinear, 80, 2},
+                 {30, 30, true, TextureFilter::Point, 100, 40}};
+    std::vector<std::unique_ptr<Texture>> textures;
+    int seed = 1;
+    for (const auto& c : cases) {
+        const int own = seed++;
+        std::unique_ptr<Texture> t;
+        if (c.generated) {
+            t = std::make_unique<Texture>(c.w, c.h, TextureFormat::Rgba32,
+                                          [&pattern, own](Image& rows, int first) {
+                                              for (int y = 0; y < rows.Height(); ++y)
+                                                  for (int x = 0; x < rows.Width(); ++x)
+                                                      rows.SetPixel(x, y, pattern(x, first + y, own));
+                                          });
+        } else {
+            t = std::make_unique<Texture>(c.w, c.h);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    t->SetPixel(x, y, pattern(x, y, own));
+            t->Apply();
+        }
+        t->SetFilter(c.filter);
+        Place("raw", float(c.x), float(c.y), float(c.w), float(c.h))
+            .AddComponent<RawImage>()
+            .SetTexture(t.get());
+        textures.push_back(std::move(t));
+    }
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) { // the first texture changes; the others upload again only if they must
+            for (int y = 0; y < cases[0].h; ++y)
+                for (int x = 0; x < cases[0].w; ++x)
+                    textures[0]->SetPixel(x, y, pattern(y, x, 7));
+            textures[0]->Apply();
+        }
+        ASSERT_TRUE(app.Step());
+        const Image f = app.Capture();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            int wrong = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    wrong += !(At(f, c.x + x, c.y + c.h - 1 - y) == textures[i]->GetPixel(x, y));
+            EXPECT_EQ(wrong, 0) << "texture " << i << " round " << round;
+        }
+    }
+}
+
 TEST_F(GraphicPixels, RenderTargetReadBackEqualsTheFrame) {
     Place("a", 10, 10, 60, 40).AddComponent<UIImage>().SetColor(Coral);
     auto& b = Place("b", 50, 30, 60, 60).AddComponent<UIImage>();
