@@ -402,7 +402,9 @@ bool HasAxisAlignedEdge(const SDL_Vertex* tri) {
 }
 } // namespace
 
-void SdlRenderer::SpaceUnindexed(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out) {
+const std::vector<SDL_Vertex>& SdlRenderer::SpaceUnindexed(const std::vector<SDL_Vertex>& in,
+                                                           const std::vector<uint8_t>& cut,
+                                                           std::vector<SDL_Vertex>& out) {
     out.clear();
     out.reserve(in.size() + in.size() / 2);
     const size_t count = in.size() / 3;
@@ -413,10 +415,11 @@ void SdlRenderer::SpaceUnindexed(const std::vector<SDL_Vertex>& in, std::vector<
         if (t + 1 == count)
             break;
         const bool nextAxis = HasAxisAlignedEdge(tri + 3);
-        if (axis || nextAxis)
+        if ((axis || nextAxis) && (cut[t] || cut[t + 1]))
             out.insert(out.end(), {tri[0], tri[0], tri[0]});
         axis = nextAxis;
     }
+    return out;
 }
 
 const uint32_t* SdlRenderer::SpacedForSoftware(const SDL_Vertex* out, const uint32_t* idx, int& count) {
@@ -636,6 +639,8 @@ bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, c
                          float(view.w) + 2 * SafeMargin, float(view.h) + 2 * SafeMargin};
     triangles.clear();
     triangles.reserve(size_t(count));
+    pieceOfCut.clear();
+    bool anyCut = false;
     for (int t = 0; t + 2 < count; t += 3) {
         SDL_Vertex tri[3];
         float tx[3], ty[3];
@@ -655,14 +660,22 @@ bool SdlRenderer::SubmitSoftwareTextured(const std::vector<DrawVertex>& verts, c
             o.color = {v.color.r, v.color.g, v.color.b, v.color.a};
             o.tex_coord = {std::min(1.0f, (ax + Nudge) / pw), std::min(1.0f, (ay + Nudge) / ph)};
         }
+        const size_t before = triangles.size();
         AppendClippedTriangle(tri, safe, triangles);
+        // A triangle drawn whole is one piece; a cut or split one is several (or a changed one).
+        const bool cut = triangles.size() != before + 3 ||
+                         triangles[before].position.x != tri[0].position.x ||
+                         triangles[before].position.y != tri[0].position.y;
+        pieceOfCut.resize(triangles.size() / 3, uint8_t(cut));
+        anyCut = anyCut || cut;
     }
     if (triangles.empty())
         return true; // nothing of the batch reaches the view
-    // The pieces of a split triangle have axis-aligned edges: kept apart like untextured neighbours.
-    SpaceUnindexed(triangles, spacedTriangles);
-    if (SDL_RenderGeometry(renderer, tex, spacedTriangles.data(), int(spacedTriangles.size()), nullptr, 0) !=
-        0) {
+    // The pieces of a cut triangle have axis-aligned edges: kept apart like untextured neighbours.
+    // Triangles drawn whole (glyph quads, images) stay neighbours, for SDL to copy their rectangles.
+    const std::vector<SDL_Vertex>& drawn =
+        anyCut ? SpaceUnindexed(triangles, pieceOfCut, spacedTriangles) : triangles;
+    if (SDL_RenderGeometry(renderer, tex, drawn.data(), int(drawn.size()), nullptr, 0) != 0) {
         Cobaltine::LogError(std::string("[SdlRenderer] Geometry refused: ") + SDL_GetError());
         return false;
     }

@@ -86,9 +86,12 @@ private:
     // Draws count indices of idx over the converted vertices out, rectangles the cheap way.
     bool SubmitGeometry(const SDL_Vertex* out, int vertexCount, const uint32_t* idx, int count,
                         SDL_Texture* tex, const Texture* texture);
-    // The unindexed triangles in, with an empty triangle between neighbours of which either has an
-    // axis-aligned edge (see SpacedForSoftware).
-    static void SpaceUnindexed(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out);
+    // The unindexed triangles in, into out (returned), with an empty triangle between neighbours of
+    // which either has an axis-aligned edge and either is a piece of a cut triangle (cut: a flag a
+    // triangle; see SpacedForSoftware).
+    static const std::vector<SDL_Vertex>& SpaceUnindexed(const std::vector<SDL_Vertex>& in,
+                                                         const std::vector<uint8_t>& cut,
+                                                         std::vector<SDL_Vertex>& out);
     // The indices to hand SDL for count untextured indices of idx over out: on the software renderer
     // a copy with empty triangles between neighbours it could misread (see the definition),
     // elsewhere idx itself. count is updated.
@@ -113,6 +116,7 @@ private:
     std::vector<uint8_t> scratch;            // SDL_Vertex array of the list being drawn
     std::vector<SDL_Vertex> triangles;       // unindexed textured triangles (software renderer)
     std::vector<SDL_Vertex> spacedTriangles; // the same with empty spacers
+    std::vector<uint8_t> pieceOfCut;         // a flag a triangle of triangles: a piece of a cut one
     std::vector<uint32_t> spacedIndices;     // untextured indices with empty spacers (software)
     Image uploadRows;                        // a band of a texture without kept pixels, being uploaded
     std::vector<Rgba8> uploadPadded;         // a band with its extra column (software), being uploaded
