@@ -2,6 +2,7 @@
 // as wide as a 1080-pixel view over a few hundred texels (it read past the texture: a SEGV), so the
 // renderer cuts textured triangles to the view and splits them into pieces of bounded size. The
 // pieces must cover exactly what the triangle covered, with the same texture coordinates.
+#include "TextureQuad.h"
 #include "engine/gfx/DrawList.h"
 #include "engine/gfx/Texture.h"
 #include "engine/sdl/HeadlessApp.h"
@@ -134,23 +135,6 @@ TEST(LargeTexturedTriangles, ATriangleAcrossAWideViewDrawsItsTexture) {
     EXPECT_EQ(frame.GetPixel(1000, 700), (Rgba8{255, 255, 255, 255})) << "outside stays as cleared";
 }
 
-namespace {
-// A quad of texture t over the pixel rect (x, y, w, h) of the frame (y up), whole texture.
-DrawList Quad(Texture& t, float x, float y, float w, float h) {
-    DrawList list;
-    list.SetState(&t, nullptr);
-    const Rgba8 white{255, 255, 255, 255};
-    const DrawVertex v[4] = {{{x, y}, white, {0, 0}},
-                             {{x + w, y}, white, {1, 0}},
-                             {{x + w, y + h}, white, {1, 1}},
-                             {{x, y + h}, white, {0, 1}}};
-    const uint32_t base = list.AddVertices(v, 4);
-    list.AddTriangle(base, base + 1, base + 2);
-    list.AddTriangle(base + 2, base + 3, base);
-    return list;
-}
-} // namespace
-
 // A glyph of the picture's numbers zoomed far in is a quad larger than the pieces: split, its pieces
 // have axis-aligned edges, and SDL's software renderer took neighbouring pieces for halves of
 // rectangles and dropped some (a digit showed with a wedge cut out of it).
@@ -163,8 +147,8 @@ TEST(LargeTexturedTriangles, AQuadSplitIntoPiecesCoversEveryPixelOfIt) {
              {20, 20, 600, 600}, {-300, 37.5f, 900, 610}, {50.25f, -400, 333, 1400}}) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
                      std::to_string(h));
-        ASSERT_TRUE(
-            app.GetApp().GetRenderer().DrawToFrame(Quad(texture, x, y, w, h), Cobaltine::RgbaColor::White()));
+        ASSERT_TRUE(app.GetApp().GetRenderer().DrawToFrame(TestSupport::TextureQuad(texture, x, y, w, h),
+                                                           Cobaltine::RgbaColor::White()));
         const Image frame = app.Capture();
         int holes = 0;
         // Pixels a whole pixel inside the quad (frame rows from the top).
@@ -192,8 +176,8 @@ TEST(LargeTexturedTriangles, AZoomedPointTextureShowsTheTexelUnderEveryPixel) {
     Texture texture(std::move(pixels), TextureFormat::Rgba32);
     texture.SetFilter(TextureFilter::Point);
     constexpr float Scale = 50, X = -1210, Y = -905;
-    ASSERT_TRUE(app.GetApp().GetRenderer().DrawToFrame(Quad(texture, X, Y, N * Scale, N * Scale),
-                                                       Cobaltine::RgbaColor::White()));
+    ASSERT_TRUE(app.GetApp().GetRenderer().DrawToFrame(
+        TestSupport::TextureQuad(texture, X, Y, N * Scale, N * Scale), Cobaltine::RgbaColor::White()));
     const Image frame = app.Capture();
     int wrong = 0;
     for (int py = 0; py < 240; ++py)

@@ -2,6 +2,7 @@
 // at a time and must land texel for texel where an ordinary texture with the same texels lands,
 // before and after the renderer loses its copy; a render target drawn without read-back holds its
 // result only in the renderer.
+#include "TextureQuad.h"
 #include "engine/gfx/DrawList.h"
 #include "engine/gfx/Texture.h"
 #include "engine/sdl/HeadlessApp.h"
@@ -30,21 +31,6 @@ Image Whole(int w, int h) {
     return img;
 }
 
-// A quad of texture t over the pixel rect (x, y, w, h) of a target (y-up), whole texture.
-DrawList Quad(Texture& t, float x, float y, float w, float h) {
-    DrawList list;
-    list.SetState(&t, nullptr);
-    const Rgba8 white{255, 255, 255, 255};
-    const DrawVertex v[4] = {{{x, y}, white, {0, 0}},
-                             {{x + w, y}, white, {1, 0}},
-                             {{x + w, y + h}, white, {1, 1}},
-                             {{x, y + h}, white, {0, 1}}};
-    const uint32_t base = list.AddVertices(v, 4);
-    list.AddTriangle(base, base + 1, base + 2);
-    list.AddTriangle(base + 2, base + 3, base);
-    return list;
-}
-
 int Differing(const Image& a, const Image& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height())
         return -1;
@@ -68,7 +54,8 @@ TEST_F(TextureCopy, AGeneratedTextureLandsTexelForTexelInEveryBandAndKeepsNoCopy
     Texture generated(W, H, TextureFormat::Rgba32, Rows);
     generated.SetFilter(TextureFilter::Point);
     auto target = Texture::CreateRenderTarget(W, H);
-    ASSERT_TRUE(Backend().DrawToTexture(Quad(generated, 0, 0, W, H), *target, std::nullopt, ReadBack::Whole));
+    ASSERT_TRUE(Backend().DrawToTexture(TestSupport::TextureQuad(generated, 0, 0, W, H), *target,
+                                        std::nullopt, ReadBack::Whole));
     EXPECT_FALSE(generated.HoldsPixels()) << "the upload keeps no copy";
     EXPECT_EQ(Differing(target->Pixels(), Whole(W, H)), 0);
 }
@@ -81,7 +68,7 @@ TEST_F(TextureCopy, AGeneratedTextureDrawsWhatTheSameTexelsDrawAndComesBackAfter
     Texture generated(W, H, TextureFormat::Rgba32, Rows);
     auto draw = [&](Texture& t) {
         // Scaled down, and over a slanted quad so it is drawn as triangles, not copied as a blit.
-        DrawList list = Quad(t, 7, 5, 141, 109);
+        DrawList list = TestSupport::TextureQuad(t, 7, 5, 141, 109);
         list.Vertices()[2].position.x += 3;
         EXPECT_TRUE(Backend().DrawToFrame(list, Cobaltine::RgbaColor::Black()));
         return app.Capture();
@@ -103,7 +90,8 @@ TEST_F(TextureCopy, ARenderTargetDrawnWithoutReadBackHoldsItsResultOnlyInTheRend
     EXPECT_FALSE(target->HoldsPixels()) << "no CPU copy before anything reads one";
     Texture red(2, 2, TextureFormat::Rgba32, {220, 30, 20, 255});
     const uint64_t version = target->ContentVersion();
-    ASSERT_TRUE(Backend().DrawToTexture(Quad(red, 0, 0, 20, 30), *target, std::nullopt, ReadBack::None));
+    ASSERT_TRUE(Backend().DrawToTexture(TestSupport::TextureQuad(red, 0, 0, 20, 30), *target, std::nullopt,
+                                        ReadBack::None));
     EXPECT_FALSE(target->HoldsPixels());
     EXPECT_GT(target->ContentVersion(), version) << "what shows the target must draw again";
 
