@@ -72,18 +72,10 @@ std::vector<SoundInfo> SoundCatalogue::LoadSoundInfos() const {
     const bool device = Engine::Audio::IsOpen();
     if (!device && !entries.empty())
         WarnNoDevice();
-    std::vector<SoundInfo> infos;
-    infos.reserve(entries.size());
-    for (const Entry& e : entries) {
-        SoundInfo info;
-        info.id = e.id;
-        info.type = e.type;
-        info.playAndLoopOnStart = e.playAndLoopOnStart;
-        info.clipVolume = e.clipVolume;
-        if (device)
-            info.audioClip = LoadLogged(e);
-        infos.push_back(std::move(info));
-    }
+    std::vector<SoundInfo> infos = SoundInfosWithoutClips();
+    if (device)
+        for (size_t i = 0; i < entries.size(); ++i)
+            infos[i].audioClip = LoadLogged(entries[i]);
     return infos;
 }
 
