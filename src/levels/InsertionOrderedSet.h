@@ -7,6 +7,7 @@
 // any int32): a tap's insert and every Contains of a level's ids are a bit test, constant time and
 // without an allocation, however many regions the level has. Other types use a hash set.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -69,9 +70,40 @@ private:
     std::unordered_set<T> members;
 };
 
+// Stamps of InsertionOrderedSet: every one is new, so none is ever seen twice.
+inline uint64_t NextSetStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 template <class T> class InsertionOrderedSet {
 public:
     using const_iterator = typename std::vector<T>::const_iterator;
+
+    InsertionOrderedSet() = default;
+    // A copy, or a set moved or assigned from another, is a new history: it takes a new stamp.
+    InsertionOrderedSet(const InsertionOrderedSet& other) : order(other.order), members(other.members) {}
+    InsertionOrderedSet(InsertionOrderedSet&& other) noexcept
+        : order(std::move(other.order)), members(std::move(other.members)) {
+        other.Clear();
+    }
+    InsertionOrderedSet& operator=(const InsertionOrderedSet& other) {
+        if (this != &other) {
+            order = other.order;
+            members = other.members;
+            stamp = NextSetStamp();
+        }
+        return *this;
+    }
+    InsertionOrderedSet& operator=(InsertionOrderedSet&& other) noexcept {
+        if (this != &other) {
+            order = std::move(other.order);
+            members = std::move(other.members);
+            stamp = NextSetStamp();
+            other.Clear();
+        }
+        return *this;
+    }
 
     bool Contains(const T& value) const { return members.Contains(value); }
     // Appends value unless present; true when it was added.
@@ -84,8 +116,13 @@ public:
     void Clear() {
         members.Clear();
         order.clear();
+        stamp = NextSetStamp();
     }
     size_t Size() const { return order.size(); }
+    // Changes whenever values leave the set (Clear) or it is assigned; never 0. While it stays the
+    // same, Values() has only grown at its end, so whoever counted the values so far need only
+    // read the new ones.
+    uint64_t Stamp() const { return stamp; }
     bool Empty() const { return order.empty(); }
     // The values in insertion order.
     const std::vector<T>& Values() const { return order; }
@@ -98,6 +135,7 @@ private:
     std::vector<T> order;
     std::conditional_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, DenseIdMembers<T>, HashedMembers<T>>
         members;
+    uint64_t stamp = NextSetStamp();
 };
 
 } // namespace Cobaltine::Tintwork

@@ -82,6 +82,13 @@ std::shared_ptr<Tintwork::LevelSaveData> LevelData::LevelSaveData() {
     return levelSaveData;
 }
 
+const ColourProgress* LevelData::FollowProgress() {
+    if (!levelFileData || !colourProgress.Exact())
+        return nullptr;
+    colourProgress.Follow(LevelSaveData()->coloredRegions);
+    return &colourProgress;
+}
+
 bool LevelData::IsColorComplete(int colorIndex) {
     if (!levelFileData) {
         LogError("[LevelData] IsColorRegionComplete | LevelFileData has not been loaded.");
@@ -97,6 +104,8 @@ bool LevelData::IsColorComplete(int colorIndex) {
                    colorIndex, regions.size()));
         return false;
     }
+    if (const ColourProgress* counts = FollowProgress())
+        return counts->Coloured(colorIndex) == counts->Regions(colorIndex);
     auto save = LevelSaveData();
     for (const Region& r : regions)
         if (r.colorIndex == colorIndex && !save->coloredRegions.Contains(r.id))
@@ -106,10 +115,7 @@ bool LevelData::IsColorComplete(int colorIndex) {
 
 void LevelData::SetLevelFileData(std::shared_ptr<const Tintwork::LevelFileData> data) {
     levelFileData = std::move(data);
-    colourableRegions = 0;
-    if (levelFileData)
-        for (const Region& r : levelFileData->regions)
-            colourableRegions += r.colorIndex >= 0;
+    colourProgress.SetRegions(levelFileData.get());
 }
 
 bool LevelData::AllRegionsColored() {
@@ -117,15 +123,35 @@ bool LevelData::AllRegionsColored() {
         LogError("[LevelData] AllRegionsColored | LevelFileData has not been loaded.");
         return false;
     }
+    if (const ColourProgress* counts = FollowProgress())
+        return counts->ColouredRegions() == counts->ColourableRegions();
     auto save = LevelSaveData();
-    // Every colourable region's id must be in the set, so a smaller set answers at once; a set as
-    // large may still hold ids of no colourable region (a save can hold any id), so it is walked.
-    if (save->coloredRegions.Size() < colourableRegions)
-        return false;
     for (const Region& r : levelFileData->regions)
         if (r.colorIndex >= 0 && !save->coloredRegions.Contains(r.id))
             return false;
     return true;
+}
+
+size_t LevelData::RegionCount(int colorIndex) {
+    if (const ColourProgress* counts = FollowProgress())
+        return counts->Regions(colorIndex);
+    size_t n = 0;
+    if (levelFileData)
+        for (const Region& r : levelFileData->regions)
+            n += r.colorIndex >= 0 && r.colorIndex == colorIndex;
+    return n;
+}
+
+size_t LevelData::ColoredRegionCount(int colorIndex) {
+    if (const ColourProgress* counts = FollowProgress())
+        return counts->Coloured(colorIndex);
+    size_t n = 0;
+    if (levelFileData) {
+        const auto& save = LevelSaveData()->coloredRegions;
+        for (const Region& r : levelFileData->regions)
+            n += r.colorIndex >= 0 && r.colorIndex == colorIndex && save.Contains(r.id);
+    }
+    return n;
 }
 
 int32_t LevelData::GetSmallestUncoloredRegion(int colorIndex) {

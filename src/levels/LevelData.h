@@ -10,6 +10,7 @@
 // observer pointer that stays valid until the file is detached (the load manager never detaches
 // the level in play, see LoadManager), SharedLevelFileData() a share for holders that may outlive
 // an unload (picture images). The progress record is shared with the game manager. Main thread only.
+#include "levels/ColourProgress.h"
 #include "levels/LevelFileData.h"
 #include "levels/LevelSaveData.h"
 
@@ -68,8 +69,14 @@ public:
     void SetLevelFileData(std::shared_ptr<const Tintwork::LevelFileData> data);
 
     // --- queries (need the level file attached; log and answer false / -1 otherwise) ---
+    // These two answer in constant time after a tap: per-colour counts of the coloured regions are
+    // kept in step with the progress record (ColourProgress), whatever changed it.
     bool IsColorComplete(int colorIndex);
     bool AllRegionsColored();
+    // The regions of a colour, and how many of them are coloured; 0 for a colour no region has,
+    // and without the level file.
+    size_t RegionCount(int colorIndex);
+    size_t ColoredRegionCount(int colorIndex);
     // The position in regions of the uncoloured region of this colour with the smallest numberSize
     // (earliest on ties), or -1.
     int32_t GetSmallestUncoloredRegion(int colorIndex);
@@ -89,9 +96,11 @@ private:
     std::string resourcesPath;
     std::shared_ptr<Tintwork::LevelSaveData> levelSaveData;
     std::shared_ptr<const Tintwork::LevelFileData> levelFileData;
-    // Regions of levelFileData with a colour (colorIndex >= 0): fewer coloured ids than this
-    // cannot be every one of them, so a tap asks AllRegionsColored without walking the level.
-    size_t colourableRegions = 0;
+    // The regions of levelFileData by colour, and how many of each the progress record holds.
+    ColourProgress colourProgress;
+    // The counts brought up to date with the progress record; null when they cannot answer (no
+    // level file, or regions whose ids are not their positions: then the queries walk the level).
+    const ColourProgress* FollowProgress();
 };
 
 } // namespace Cobaltine::Tintwork

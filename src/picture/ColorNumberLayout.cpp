@@ -62,9 +62,12 @@ void ColorNumberLayout::AddNumber(const Region& region, const std::vector<Engine
 }
 
 void ColorNumberLayout::Build(LevelData& level, const std::vector<Engine::UIVertex>& glyphs,
-                              const ColorNumberSettings& s, std::vector<Engine::UIVertex>& out) {
+                              const ColorNumberSettings& s, std::vector<Engine::UIVertex>& out,
+                              std::vector<NumberRun>* runs) {
     const LevelFileData* file = level.LevelFileData();
     size_t written = 0; // vertices of out that hold this build's numbers
+    if (runs)
+        runs->clear();
     if (!file) {
         out.clear();
         return;
@@ -126,6 +129,8 @@ void ColorNumberLayout::Build(LevelData& level, const std::vector<Engine::UIVert
         if (need > out.size())
             out.resize(std::max(need, 2 * out.size()));
         Engine::UIVertex* v = out.data() + written;
+        if (runs)
+            runs->push_back({uint32_t(i), uint32_t(written)});
         written = need;
         for (int j = count; j-- > 0;) {
             const size_t d = size_t(digits[j]);

@@ -9,6 +9,7 @@
 #include "engine/ui/UIVertex.h"
 #include "levels/LevelData.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Cobaltine::Tintwork {
@@ -24,6 +25,13 @@ struct ColorNumberSettings {
     float sizeScale = 1;
 };
 
+// Where one region's number starts in a built stream: its vertices run from firstVertex to the next
+// run's first vertex (or the stream's end).
+struct NumberRun {
+    uint32_t region;      // index in the level's region list
+    uint32_t firstVertex; // in the stream
+};
+
 struct ColorNumberLayout {
     // Decimal digits of n, least significant first; [0] for 0, empty for a negative n.
     static std::vector<int> GetDigits(int n);
@@ -37,8 +45,10 @@ struct ColorNumberLayout {
     // Every uncoloured region with a colour (colour index >= 0) of the level, in region order: out
     // becomes these numbers. Its earlier contents are overwritten, not cleared first, so a caller
     // that keeps out from one build to the next (every pinch frame) writes each byte once.
+    // runs, when given, becomes where each number starts, in stream order.
     static void Build(LevelData& level, const std::vector<Engine::UIVertex>& glyphs,
-                      const ColorNumberSettings& settings, std::vector<Engine::UIVertex>& out);
+                      const ColorNumberSettings& settings, std::vector<Engine::UIVertex>& out,
+                      std::vector<NumberRun>* runs = nullptr);
 };
 
 } // namespace Cobaltine::Tintwork

@@ -338,7 +338,7 @@ void PictureArea::NotifyRegionColored() {
 void PictureArea::NotifyRegionColored(int regionIndex) {
     if (!initialized)
         return;
-    colorNumbersText->SetVerticesDirty();
+    colorNumbersText->OnRegionColored(regionIndex);
     pictureCreator->NotifyRegionColored(regionIndex);
 }
 

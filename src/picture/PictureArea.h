@@ -91,7 +91,7 @@ public:
     void ZoomInOnPixel(int x, int y);
     void NotifyRegionColored();
     // The same for one known region (index in the level's region list): only that region's
-    // vertices are painted, no picture image is rebuilt.
+    // vertices are painted and its number leaves the number mesh; no mesh is rebuilt.
     void NotifyRegionColored(int regionIndex);
     // Zooms back to the minimum zoom and switches touch off until the next Setup/Clear; a sweep in
     // progress ends (its pointer is let go: the surface would otherwise hold it while touch is off).

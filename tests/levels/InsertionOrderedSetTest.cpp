@@ -101,3 +101,33 @@ TEST(InsertionOrderedSet, StringsKeepTheirOrderToo) {
         same.Add(id);
     EXPECT_TRUE(set == same);
 }
+
+// A follower that counted the values so far reads only the new ones while the stamp stays: adds
+// keep it, anything that takes values out or replaces the contents gives a stamp never seen.
+TEST(InsertionOrderedSet, TheStampChangesWheneverTheValuesDoNotOnlyGrow) {
+    InsertionOrderedSet<int32_t> set;
+    std::set<uint64_t> seen = {set.Stamp()};
+    EXPECT_NE(set.Stamp(), 0u);
+    const uint64_t first = set.Stamp();
+    set.Add(3);
+    set.Add(3);
+    set.Add(-9);
+    EXPECT_EQ(set.Stamp(), first) << "adds only grow the values";
+    InsertionOrderedSet<int32_t> copy(set);
+    EXPECT_TRUE(seen.insert(copy.Stamp()).second) << "a copy";
+    EXPECT_EQ(copy.Values(), set.Values());
+    set.Clear();
+    EXPECT_TRUE(seen.insert(set.Stamp()).second) << "a clear";
+    set.Add(1);
+    set = copy;
+    EXPECT_TRUE(seen.insert(set.Stamp()).second) << "an assignment";
+    EXPECT_EQ(set.Values(), (std::vector<int32_t>{3, -9}));
+    InsertionOrderedSet<int32_t> moved(std::move(copy));
+    EXPECT_TRUE(seen.insert(moved.Stamp()).second) << "a move";
+    EXPECT_TRUE(seen.insert(copy.Stamp()).second) << "the set moved from, now empty";
+    EXPECT_TRUE(copy.Empty());
+    EXPECT_FALSE(copy.Contains(3));
+    set = std::move(moved);
+    EXPECT_TRUE(seen.insert(set.Stamp()).second) << "a move assignment";
+    EXPECT_EQ(set.Values(), (std::vector<int32_t>{3, -9}));
+}

@@ -311,7 +311,7 @@ void Text::Layout(Font* font, const LayoutKey& key) {
     }
 }
 
-void Text::MeshFromStream(const std::vector<UIVertex>& in, UIMesh& mesh) {
+void Text::MeshFromStream(std::span<const UIVertex> in, UIMesh& mesh) {
     mesh.vertices.reserve(mesh.vertices.size() + in.size());
     for (size_t i = 0; i + 2 < in.size(); i += 3) {
         const Vec3 a = in[i].position, b = in[i + 1].position, c = in[i + 2].position;

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,8 @@ public:
 
     // Fills mesh with one triangle per three consecutive vertices of stream; zero-area triangles
     // are left out.
-    static void MeshFromStream(const std::vector<UIVertex>& stream, UIMesh& mesh);
+    // Appends to what mesh holds already.
+    static void MeshFromStream(std::span<const UIVertex> stream, UIMesh& mesh);
 
 protected:
     void OnPopulateMesh(UIMesh& mesh) override;

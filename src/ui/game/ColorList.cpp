@@ -89,28 +89,19 @@ void ColorList::Clear() {
 void ColorList::CountAll() {
     LevelData* level = ActiveLevel();
     regionTotals.assign(colorListItems.size(), 0);
-    std::vector<int> coloured(colorListItems.size(), 0);
-    if (level) {
-        const auto& save = level->LevelSaveData()->coloredRegions;
-        for (const Region& r : level->LevelFileData()->regions)
-            if (r.colorIndex >= 0 && size_t(r.colorIndex) < regionTotals.size()) {
-                ++regionTotals[size_t(r.colorIndex)];
-                coloured[size_t(r.colorIndex)] += save.Contains(r.id) ? 1 : 0;
-            }
+    for (size_t i = 0; i < colorListItems.size(); ++i) {
+        regionTotals[i] = level ? int(level->RegionCount(int(i))) : 0;
+        colorListItems[i]->SetProgress(level ? int(level->ColoredRegionCount(int(i))) : 0, regionTotals[i]);
     }
-    for (size_t i = 0; i < colorListItems.size(); ++i)
-        colorListItems[i]->SetProgress(coloured[i], regionTotals[i]);
 }
 
 void ColorList::Count(int colorIndex) {
     LevelData* level = ActiveLevel();
     if (!level || colorIndex < 0 || size_t(colorIndex) >= colorListItems.size())
         return;
-    const auto& save = level->LevelSaveData()->coloredRegions;
-    int coloured = 0;
-    for (const Region& r : level->LevelFileData()->regions)
-        coloured += r.colorIndex == colorIndex && save.Contains(r.id) ? 1 : 0;
-    colorListItems[size_t(colorIndex)]->SetProgress(coloured, regionTotals[size_t(colorIndex)]);
+    // The level keeps the counts beside the progress: a tap reads them, it walks no region.
+    colorListItems[size_t(colorIndex)]->SetProgress(int(level->ColoredRegionCount(colorIndex)),
+                                                    regionTotals[size_t(colorIndex)]);
 }
 
 void ColorList::CheckCompleted(int colorIndex) {
