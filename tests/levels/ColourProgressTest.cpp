@@ -72,8 +72,9 @@ struct CountsFixture : ::testing::Test {
         const LevelFileData& file = *level->LevelFileData();
         const auto& set = Coloured();
         for (int c = -1; c <= 6; ++c) {
-            if (c >= 0 && size_t(c) < file.regions.size())
+            if (c >= 0 && size_t(c) < file.regions.size()) {
                 EXPECT_EQ(level->IsColorComplete(c), WalkComplete(file, set, c)) << what << ", colour " << c;
+            }
             EXPECT_EQ(level->ColoredRegionCount(c), WalkColoured(file, set, c)) << what << ", colour " << c;
             EXPECT_EQ(level->RegionCount(c), WalkRegions(file, c)) << what << ", colour " << c;
         }

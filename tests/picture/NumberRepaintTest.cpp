@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 #include <tuple>
 
 using namespace PictureTest;
@@ -42,7 +43,8 @@ std::vector<Triangle> Drawn(const Engine::UIMesh& mesh) {
 }
 
 // A 600 x 400 picture of 24 rectangles in four rows, colours 0 to 11 (so "10" to "12" have two
-// digits), one region never coloured, number sizes from 14 to 60 pixels.
+// digits), one region never coloured. At the fitting zoom only numbers of 60 pixels and more show:
+// every fourth region's is smaller.
 LevelFileData Grid() {
     LevelFileData file;
     file.imageWidth = 600;
@@ -52,7 +54,7 @@ LevelFileData Grid() {
     for (int i = 0; i < 24; ++i) {
         const int x = (i % 6) * 100, y = (i / 6) * 100;
         Region r = RectRegion(i, i == 5 ? -1 : i % 12, x + 3, y + 3, x + 97, y + 97);
-        r.numberSize = 14 + (i * 7) % 47;
+        r.numberSize = i % 4 == 0 ? 40 : 60 + i;
         file.regions.push_back(std::move(r));
     }
     return file;
@@ -64,22 +66,18 @@ struct NumberRepaint : PreviewFixture {
         ASSERT_NO_FATAL_FAILURE(StartApp());
         BuildPreview("grid", Grid());
         app->Step(3);
-        // Zoomed in so that some numbers show and some are still too small.
-        auto* surface = app->GetScene().FindComponent<PictureScrollArea>();
-        ASSERT_NE(surface, nullptr);
-        surface->SetCurrentZoom(1.6f);
-        app->Step(3);
         numbers = preview->Area().GetColorNumbersText();
     }
     const Region& RegionAt(int i) {
         return GameManager::Instance()->ActiveLevelData()->LevelFileData()->regions[size_t(i)];
     }
-    // A tap on region i's centre with its colour selected, as the player makes it.
+    // A tap inside region i (off the diagonal its two triangles share) with its colour selected, as
+    // the player makes it.
     void Tap(int i) {
         const Region& r = RegionAt(i);
         preview->SelectColor(r.colorIndex);
         app->Step(1);
-        auto [sx, sy] = Screen(r.numberX, r.numberY);
+        auto [sx, sy] = Screen(r.bounds.minX + 30, r.bounds.minY + 10);
         app->Tap(float(sx) + 0.5f, float(sy) + 0.5f);
         app->Step(1);
     }
@@ -119,9 +117,8 @@ TEST_F(NumberRepaint, TapsLeaveTheRebuiltMeshAndDrawWhatARebuildDraws) {
         const char* what;
         int region;
     } cases[] = {
-        {"a one-digit number", 1},         {"a two-digit number", 10},
-        {"a number too small to show", 0}, {"the first number of the mesh", 3},
-        {"the last region", 23},           {"a region whose number is next to one tapped", 4},
+        {"a one-digit number", 1},           {"a two-digit number", 10}, {"a number too small to show", 0},
+        {"the first number of the mesh", 3}, {"the last region", 23},    {"a number next to one tapped", 2},
     };
     size_t drawn = before.size(), shownTaps = 0;
     for (const Case& c : cases) {
@@ -158,8 +155,8 @@ TEST_F(NumberRepaint, AShakingNumberIsHiddenAndShownInPlace) {
         int tap;  // a region tapped in the step; -1: none
     } steps[] = {
         {"a number hidden", 2, -1},
-        {"another hidden instead", 8, -1},
-        {"a tap elsewhere while one is hidden", 8, 9},
+        {"another hidden instead", 6, -1},
+        {"a tap elsewhere while one is hidden", 6, 9},
         {"the hidden one shown again", -1, -1},
         {"a number hidden, then tapped", 7, 7},
         {"the tapped number is not shown again", -1, -1},

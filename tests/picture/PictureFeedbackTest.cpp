@@ -73,7 +73,16 @@ struct FeedbackFixture : PreviewFixture {
         app->Step(2);
         ASSERT_TRUE(preview->Level().LevelSaveData()->coloredRegions.Contains(regionIndex));
     }
-    size_t NumberVertices() { return preview->Area().GetColorNumbersText()->Mesh().vertices.size(); }
+    // Vertices of the triangles the numbers' mesh draws (a number left out in place keeps its
+    // vertices, its triangles collapsed onto one of them).
+    size_t NumberVertices() {
+        const Engine::UIMesh& mesh = preview->Area().GetColorNumbersText()->Mesh();
+        size_t drawn = 0;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            drawn +=
+                mesh.indices[i] == mesh.indices[i + 1] && mesh.indices[i + 1] == mesh.indices[i + 2] ? 0 : 3;
+        return drawn;
+    }
 };
 
 } // namespace
