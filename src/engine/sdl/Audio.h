@@ -20,8 +20,9 @@ struct PcmFormat {
 
 class Audio {
 public:
-    // Starts loading the mixer module on a thread of its own (once; Open's thread waits for it).
-    // Without it Open's thread loads the module itself.
+    // Starts loading the mixer module on a thread of its own (once). Open called while it loads
+    // hands the device to that thread; called later, Open's thread only waits for it. Without a
+    // preload Open's thread loads the module itself.
     static void Preload();
     // Never none: falls back to the dummy driver, and to no device at all when even that fails or
     // the mixer module is missing (logged; no clip loads, every player is silent). Open chooses the
@@ -29,7 +30,15 @@ public:
     // of the calls below waits for that thread (and, when the device did not open, falls back to the
     // silent driver then), so a start does not wait for the mixer or the device before its first
     // frame.
-    static std::unique_ptr<Audio> Open(bool dummy);
+    // With `afterBegin` the opening thread starts only at BeginOpening (or at the first of the calls
+    // below), so the mixer's libraries do not load while the first frames are built: a thread
+    // started or a library opened meanwhile would wait for the loader's lock.
+    static std::unique_ptr<Audio> Open(bool dummy, bool afterBegin = false);
+    static void BeginOpening();
+    // True while an Open with `afterBegin` has not begun: sounds asked for meanwhile are held back
+    // by their player (SoundManager) and played once this is false (the first of them then waits
+    // for the device).
+    static bool HoldsPlays();
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
