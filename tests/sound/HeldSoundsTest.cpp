@@ -3,6 +3,7 @@
 // order asked; stopping one or switching its type off drops it. A frame that loads a scene keeps
 // the audio waiting.
 #include "common/Log.h"
+#include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -120,6 +123,38 @@ TEST_F(HeldSounds, AnAppClosedBeforeItsAudioBeganEndsCleanly) {
     app.reset();
     EXPECT_FALSE(Engine::Audio::HoldsPlays());
     EXPECT_FALSE(Engine::Audio::IsOpen());
+}
+
+// In a window the sounds stay held until the device opened, so no frame waits for it.
+TEST(HeldSoundsInAWindow, StayHeldUntilTheDeviceIsOpenThenStartInTheNextUpdate) {
+    Cobaltine::LogCapture log;
+    auto audio = Engine::Audio::Open(true, Engine::Audio::Opening::AtBeginHeldUntilOpen);
+    Engine::Scene scene;
+    Engine::FixedClock clock{1.0 / 60.0};
+    int clipsMade = 0;
+    auto source = [&](const SoundInfo&) {
+        ++clipsMade;
+        return std::shared_ptr<Engine::AudioClip>(Engine::AudioClip::Silence(0.5));
+    };
+    auto& sounds = scene.CreateObject("sound").AddComponent<SoundManager>(
+        std::vector<SoundInfo>{{"tap", nullptr, SoundType::SoundEffect, false, 1.0f}}, source);
+    sounds.Play("tap");
+    scene.StepFrames(clock, 3);
+    EXPECT_TRUE(Engine::Audio::HoldsPlays()) << "held until the opening begins";
+    EXPECT_EQ(clipsMade, 0);
+    Engine::Audio::BeginOpening();
+    // The thread opens the silent device; until it has, frames go on with the sound held.
+    for (int i = 0; i < 10000 && Engine::Audio::HoldsPlays(); ++i) {
+        scene.StepFrames(clock, 1);
+        ASSERT_EQ(clipsMade, 0) << "a frame played a held sound before the device opened";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(Engine::Audio::HoldsPlays());
+    scene.StepFrames(clock, 1);
+    EXPECT_EQ(clipsMade, 1);
+    ASSERT_EQ(sounds.PlayingAudioSources().size(), 1u);
+    EXPECT_TRUE(sounds.PlayingAudioSources()[0].audioSource->IsPlaying());
+    EXPECT_TRUE(Engine::Audio::IsOpen());
 }
 
 } // namespace

@@ -107,7 +107,12 @@ bool App::Start() {
     }
     FreeTypeFontRasterizer::Install();
     if (options.audio) {
-        audio = Audio::Open(options.headless, options.audioAfterFirstFrame);
+        // Headless, a sound held for the first frame plays in a known frame (the first one then
+        // waits for the device); in a window frames keep their pace and sounds wait for the device.
+        const Audio::Opening when = !options.audioAfterFirstFrame ? Audio::Opening::AtOnce
+                                    : options.headless            ? Audio::Opening::AtBegin
+                                                                  : Audio::Opening::AtBeginHeldUntilOpen;
+        audio = Audio::Open(options.headless, when);
         audioWaitsForFrame = options.audioAfterFirstFrame;
     }
 

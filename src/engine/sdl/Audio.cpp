@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -39,7 +40,8 @@ std::optional<bool> openAfterLoad; // set by Open before that: the device to ope
 // Open started; true when the device opened. Until the main thread took its result (OpenPending),
 // the mixer, the device globals below and `loading` are the thread's alone.
 std::future<bool> opening;
-std::string deviceError; // why the thread's device did not open (SDL's errors are per thread)
+bool holdUntilOpen = false; // Opening::AtBeginHeldUntilOpen
+std::string deviceError;    // why the thread's device did not open (SDL's errors are per thread)
 
 void LoadMixer() {
     auto* table = SharedModule::Function<MixerModuleTable>(MixerModuleFile, MixerModuleEntry, &mixerError);
@@ -185,7 +187,7 @@ void Audio::Preload() {
     loading = std::async(std::launch::async, &PreloadThenOpen);
 }
 
-std::unique_ptr<Audio> Audio::Open(bool wantDummy, bool afterBegin) {
+std::unique_ptr<Audio> Audio::Open(bool wantDummy, Opening when) {
     if (open || pending)
         return std::unique_ptr<Audio>(new Audio());
     // The driver now, while the settings that choose it are those of the caller; the mixer's
@@ -201,7 +203,8 @@ std::unique_ptr<Audio> Audio::Open(bool wantDummy, bool afterBegin) {
         return std::unique_ptr<Audio>(new Audio());
     }
     pending = true;
-    if (!afterBegin)
+    holdUntilOpen = when == Opening::AtBeginHeldUntilOpen;
+    if (when == Opening::AtOnce)
         StartOpening();
     return std::unique_ptr<Audio>(new Audio());
 }
@@ -212,7 +215,11 @@ void Audio::BeginOpening() {
 }
 
 bool Audio::HoldsPlays() {
-    return pending && !opening.valid();
+    if (!pending)
+        return false;
+    if (!opening.valid())
+        return true;
+    return holdUntilOpen && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 Audio::~Audio() {

@@ -30,14 +30,21 @@ public:
     // of the calls below waits for that thread (and, when the device did not open, falls back to the
     // silent driver then), so a start does not wait for the mixer or the device before its first
     // frame.
-    // With `afterBegin` the opening thread starts only at BeginOpening (or at the first of the calls
-    // below), so the mixer's libraries do not load while the first frames are built: a thread
-    // started or a library opened meanwhile would wait for the loader's lock.
-    static std::unique_ptr<Audio> Open(bool dummy, bool afterBegin = false);
+    // When the opening thread starts, and how long sounds are held back by their player
+    // (SoundManager; the first of the calls below always waits for the device).
+    enum class Opening {
+        AtOnce, // the thread starts in Open; nothing is held
+        // The thread starts only at BeginOpening (or at the first of the calls below), so the
+        // mixer's libraries do not load while the first frames are built: a thread started or a
+        // library opened meanwhile would wait for the loader's lock. Sounds are held until then,
+        // and the first one after waits for the device.
+        AtBegin,
+        // The same, and sounds stay held until the device is open, so no frame waits for it.
+        AtBeginHeldUntilOpen,
+    };
+    static std::unique_ptr<Audio> Open(bool dummy, Opening opening = Opening::AtOnce);
     static void BeginOpening();
-    // True while an Open with `afterBegin` has not begun: sounds asked for meanwhile are held back
-    // by their player (SoundManager) and played once this is false (the first of them then waits
-    // for the device).
+    // True while sounds asked for are to be held back and played later (see Opening).
     static bool HoldsPlays();
     ~Audio();
     Audio(const Audio&) = delete;
