@@ -166,6 +166,9 @@ int RunApp(const CommandLine& given) {
     if (!options.headless)
         options.placementFile = Engine::Storage::DataDir() + "/" + WindowPlacementFile;
     options.keepSize = cl.sizeGiven;
+    // The player sees the first frame before the sound mixer loads; the music starts a frame or two
+    // later.
+    options.audioAfterFirstFrame = true;
     auto app = Engine::App::Create(options);
     if (!app)
         return 1;

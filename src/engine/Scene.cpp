@@ -179,6 +179,7 @@ void Scene::DoLoad(const std::string& name) {
         if (!r->survivesLoad)
             r->Destroy();
     FlushDestroyed();
+    ++loadsDone;
     sceneName = name;
     Scene* outer = currentScene;
     currentScene = this;

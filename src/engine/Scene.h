@@ -65,6 +65,8 @@ public:
     double Time() const { return time; }
     float DeltaTime() const { return deltaTime; }
     long long FrameCount() const { return frameCount; }
+    // Scene loads run so far (LoadScene, at once or at the end of a step).
+    long long LoadsDone() const { return loadsDone; }
     // Broadcasts OnPause to every created component.
     void SetPaused(bool paused);
     bool Paused() const { return paused; }
@@ -121,6 +123,7 @@ private:
     double time = 0;
     float deltaTime = 0;
     long long frameCount = 0;
+    long long loadsDone = 0;
     bool stepping = false;
     bool paused = false;
     bool destroyPending = false;

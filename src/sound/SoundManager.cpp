@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "engine/GameObject.h"
+#include "engine/sdl/Audio.h"
 #include "engine/sdl/AudioPlayer.h"
 #include "save/SaveManager.h"
 
@@ -42,6 +43,7 @@ void SoundManager::OnFirstFrame() {
 }
 
 void SoundManager::OnUpdate() {
+    PlayHeld();
     // Erasing moves the next entry into place; the index then stays where it is.
     for (size_t i = 0; i < playingAudioSources.size();) {
         PlayingSound& playing = playingAudioSources[i];
@@ -63,6 +65,7 @@ void SoundManager::OnDestroy() {
             DestroyPlayback(p);
         playingAudioSources.clear();
         loopingAudioSources.clear();
+        heldPlays.clear();
         SaveManager::Withdraw(*this);
     }
     SingletonComponent<SoundManager>::OnDestroy();
@@ -88,6 +91,11 @@ void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
     if ((info->type == SoundType::SoundEffect && !isSoundEffectsOn) ||
         (info->type == SoundType::Music && !isMusicOn))
         return;
+    if (Engine::Audio::HoldsPlays()) {
+        heldPlays.push_back(HeldPlay{id, info->type, loop, playDelay});
+        return;
+    }
+    PlayHeld(); // those asked for first start first
     if (const size_t i = size_t(info - soundInfos.data()); clipSource && !info->audioClip && !clipAsked[i]) {
         // The first play of a clip made on demand: made now, before its player starts, so this
         // playback already has it; asked once, whatever it gives.
@@ -107,12 +115,23 @@ void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
     onPlayStarted.Invoke(id);
 }
 
+void SoundManager::PlayHeld() {
+    if (heldPlays.empty() || Engine::Audio::HoldsPlays())
+        return;
+    std::vector<HeldPlay> held = std::move(heldPlays);
+    heldPlays.clear();
+    for (const HeldPlay& h : held)
+        Play(h.id, h.loop, h.playDelay);
+}
+
 void SoundManager::Stop(const std::string& id) {
+    std::erase_if(heldPlays, [&](const HeldPlay& h) { return h.id == id; });
     StopAllSounds(id, playingAudioSources);
     StopAllSounds(id, loopingAudioSources);
 }
 
 void SoundManager::Stop(SoundType type) {
+    std::erase_if(heldPlays, [&](const HeldPlay& h) { return h.type == type; });
     StopAllSounds(type, playingAudioSources);
     StopAllSounds(type, loopingAudioSources);
 }

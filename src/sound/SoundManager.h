@@ -18,6 +18,10 @@
 // id: <id>" and plays nothing. An entry whose clip is none (missing or damaged file, no audio
 // device) behaves like any other entry but is silent.
 //
+// While the audio device is still to open after the first frame (Engine::Audio::HoldsPlays), a
+// playback asked for is held and starts once the device opens, in the order asked, at the latest
+// in the first update after that; stopping its id or type, or switching its type off, drops it.
+//
 // Main thread only.
 #include "common/Callback.h"
 #include "common/components/SingletonComponent.h"
@@ -73,6 +77,7 @@ protected:
 
 private:
     void PlayAtStart(SoundType type);
+    void PlayHeld();
     static void StopAllSounds(const std::string& id, std::vector<PlayingSound>& list);
     static void StopAllSounds(SoundType type, std::vector<PlayingSound>& list);
     SoundInfo* GetSoundInfo(const std::string& id);
@@ -83,6 +88,13 @@ private:
     std::vector<bool> clipAsked; // per entry of soundInfos: the source was asked for its clip
     std::vector<PlayingSound> playingAudioSources;
     std::vector<PlayingSound> loopingAudioSources;
+    struct HeldPlay {
+        std::string id;
+        SoundType type;
+        bool loop;
+        float playDelay;
+    };
+    std::vector<HeldPlay> heldPlays; // asked for while the audio held plays back
     bool isMusicOn = true;
     bool isSoundEffectsOn = true;
     Callback<SoundType, bool> onSoundTypeChanged;

@@ -48,8 +48,9 @@ std::unique_ptr<App> App::Create(const AppOptions& options) {
 }
 
 bool App::Start() {
-    // The mixer's libraries load on their own thread while SDL starts and the window opens.
-    if (options.audio)
+    // The mixer's libraries load on their own thread while SDL starts and the window opens, unless
+    // they wait for the first frame.
+    if (options.audio && !options.audioAfterFirstFrame)
         Audio::Preload();
     Device::ResetQuit();
     Device::ResetVibration(!options.headless); // a headless run never touches a real device
@@ -105,8 +106,15 @@ bool App::Start() {
         SDL_StartTextInput();
     }
     FreeTypeFontRasterizer::Install();
-    if (options.audio)
-        audio = Audio::Open(options.headless);
+    if (options.audio) {
+        // Headless, a sound held for the first frame plays in a known frame (the first one then
+        // waits for the device); in a window frames keep their pace and sounds wait for the device.
+        const Audio::Opening when = !options.audioAfterFirstFrame ? Audio::Opening::AtOnce
+                                    : options.headless            ? Audio::Opening::AtBegin
+                                                                  : Audio::Opening::AtBeginHeldUntilOpen;
+        audio = Audio::Open(options.headless, when);
+        audioWaitsForFrame = options.audioAfterFirstFrame;
+    }
 
     scene.AddBeforeDrawHook([this] { UIRenderer::RebuildDirtyMeshes(scene); });
     scene.AddDrawHook([this] { DrawFrame(); });
@@ -280,6 +288,7 @@ bool App::RunFrame(Clock& clock, Image* readBack) {
         Audio::SetPaused(false);
     }
     lastFrameDrawn = false;
+    const long long loadsBefore = scene.LoadsDone();
     scene.Step(clock);
     if (readBack)
         *readBack = renderer->ReadFrame();
@@ -288,6 +297,10 @@ bool App::RunFrame(Clock& clock, Image* readBack) {
         unchangedFrames = 0;
     } else {
         ++unchangedFrames;
+    }
+    if (audioWaitsForFrame && scene.LoadsDone() == loadsBefore) {
+        audioWaitsForFrame = false;
+        Audio::BeginOpening();
     }
     PaceFrame();
     return !QuitRequested();

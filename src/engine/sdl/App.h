@@ -49,6 +49,10 @@ struct AppOptions {
     int height = 960;
     std::string title = "Tintwork";
     bool audio = true;
+    // The audio device opens once a frame ran in which no scene loaded (the first frame of the
+    // scene the player meets), not while the window opens: the start does not wait for the mixer's
+    // libraries, and sounds asked for before are played a frame or two late.
+    bool audioAfterFirstFrame = false;
     bool vsync = true;
     // A window drawn by SDL's software renderer on the window's surface instead of OpenGL (the
     // same pixels as headless; tests of real window events).
@@ -167,7 +171,8 @@ private:
     DrawList drawnList;
     std::vector<TextureState> drawnTextures;
     std::vector<TextureState> textureScratch;
-    bool mustDraw = true; // the next frame is drawn whatever it shows
+    bool mustDraw = true;            // the next frame is drawn whatever it shows
+    bool audioWaitsForFrame = false; // options.audioAfterFirstFrame, until that frame ran
     bool lastFrameDrawn = false;
     uint64_t framesDrawn = 0;
     int unchangedFrames = 0;

@@ -7,7 +7,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,16 +25,23 @@ bool pending = false;
 int frequency = 0;
 int bytesPerFrame = 0;
 PcmFormat deviceFormat;
-// The mixer module's table: loaded by Preload's thread (or by Open when nothing preloaded it) and
+// The mixer module's table: loaded by Preload's thread (or by Open's when nothing preloaded it) and
 // kept for the run. `loading` is touched by the main thread only.
 const MixerApi* mixer = nullptr;
 std::string mixerError;
-std::future<void> loading;
-// Started by Open: the mixer module (waiting for Preload's thread) and the device on the driver
-// Open chose; true when it opened. Until the main thread took its result (OpenPending), the mixer,
-// the device globals below and `loading` are the thread's alone.
+std::future<bool> loading;
+// Open hands the device to Preload's thread while that thread is still loading the mixer, instead
+// of starting a thread of its own: a thread started while another one loads libraries waits for the
+// loader's lock (the new thread's TLS is set up under it), and that wait was on the start path.
+std::mutex handOver;
+bool preloadPastHandOver = false;  // Preload's thread took its decision below
+std::optional<bool> openAfterLoad; // set by Open before that: the device to open (silent or not)
+// The thread that opens the device, after the mixer module loaded: Preload's (handed over) or one
+// Open started; true when the device opened. Until the main thread took its result (OpenPending),
+// the mixer, the device globals below and `loading` are the thread's alone.
 std::future<bool> opening;
-std::string deviceError; // why the thread's device did not open (SDL's errors are per thread)
+bool holdUntilOpen = false; // Opening::AtBeginHeldUntilOpen
+std::string deviceError;    // why the thread's device did not open (SDL's errors are per thread)
 
 void LoadMixer() {
     auto* table = SharedModule::Function<MixerModuleTable>(MixerModuleFile, MixerModuleEntry, &mixerError);
@@ -76,12 +86,8 @@ bool OpenDevice(bool silent) {
     return false;
 }
 
-// The work of the `opening` thread: the mixer module, then the device.
-bool OpenOnThread(std::future<void> preload, bool silent) {
-    if (preload.valid())
-        preload.get();
-    else if (!mixer)
-        LoadMixer();
+// The device, once the mixer module is loaded (on the thread that loaded it or waited for it).
+bool OpenLoadedMixer(bool silent) {
     if (!mixer)
         return false;
     Mixer().Init(MIX_INIT_OGG);
@@ -89,6 +95,28 @@ bool OpenOnThread(std::future<void> preload, bool silent) {
         return true;
     deviceError = Mix_GetError();
     return false;
+}
+
+// The work of Preload's thread: the mixer module, then the device when Open asked for it meanwhile.
+bool PreloadThenOpen() {
+    LoadMixer();
+    std::optional<bool> silent;
+    {
+        std::lock_guard<std::mutex> lock(handOver);
+        preloadPastHandOver = true;
+        silent = openAfterLoad;
+    }
+    return silent && OpenLoadedMixer(*silent);
+}
+
+// The work of a thread Open started: the mixer module (waiting for Preload's thread when it ran
+// past the hand-over), then the device.
+bool OpenOnThread(std::future<bool> preload, bool silent) {
+    if (preload.valid())
+        preload.get();
+    else if (!mixer)
+        LoadMixer();
+    return OpenLoadedMixer(silent);
 }
 
 // The first use of the audio takes the device the `opening` thread opened since Open (the start
@@ -121,9 +149,27 @@ void OpenPending() {
     Mixer().Quit();
 }
 
+// The opening thread: Preload's when it is still loading the mixer (handed over), else one of its
+// own, which waits for Preload's thread when that one ran past the hand-over.
+void StartOpening() {
+    bool handedOver = false;
+    if (loading.valid()) {
+        std::lock_guard<std::mutex> lock(handOver);
+        if (!preloadPastHandOver) {
+            openAfterLoad = dummy;
+            handedOver = true;
+        }
+    }
+    opening = handedOver ? std::move(loading)
+                         : std::async(std::launch::async, &OpenOnThread, std::move(loading), dummy);
+}
+
 void Settle() {
-    if (pending)
-        OpenPending();
+    if (!pending)
+        return;
+    if (!opening.valid())
+        StartOpening();
+    OpenPending();
 }
 
 } // namespace
@@ -133,12 +179,15 @@ const MixerApi& Mixer() {
 }
 
 void Audio::Preload() {
-    if (mixer || loading.valid() || opening.valid())
+    // `mixer` is read only when no thread may be writing it.
+    if (loading.valid() || opening.valid() || mixer)
         return;
-    loading = std::async(std::launch::async, &LoadMixer);
+    preloadPastHandOver = false;
+    openAfterLoad.reset();
+    loading = std::async(std::launch::async, &PreloadThenOpen);
 }
 
-std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
+std::unique_ptr<Audio> Audio::Open(bool wantDummy, Opening when) {
     if (open || pending)
         return std::unique_ptr<Audio>(new Audio());
     // The driver now, while the settings that choose it are those of the caller; the mixer's
@@ -154,15 +203,34 @@ std::unique_ptr<Audio> Audio::Open(bool wantDummy) {
         return std::unique_ptr<Audio>(new Audio());
     }
     pending = true;
-    Preload();
-    opening = std::async(std::launch::async, &OpenOnThread, std::move(loading), dummy);
+    holdUntilOpen = when == Opening::AtBeginHeldUntilOpen;
+    if (when == Opening::AtOnce)
+        StartOpening();
     return std::unique_ptr<Audio>(new Audio());
 }
 
+void Audio::BeginOpening() {
+    if (pending && !opening.valid())
+        StartOpening();
+}
+
+bool Audio::HoldsPlays() {
+    if (!pending)
+        return false;
+    if (!opening.valid())
+        return true;
+    return holdUntilOpen && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 Audio::~Audio() {
-    if (pending) { // never used: the device the thread opened closes unheard
+    if (pending) { // never used: the device the thread opened (if it began) closes unheard
         pending = false;
-        if (opening.get()) {
+        if (!opening.valid()) {
+            if (loading.valid())
+                loading.get(); // a preload that was never handed the device
+            if (mixer)
+                Mixer().Quit();
+        } else if (opening.get()) {
             Mixer().CloseAudio();
             Mixer().Quit();
         } else if (mixer) {

@@ -20,8 +20,9 @@ struct PcmFormat {
 
 class Audio {
 public:
-    // Starts loading the mixer module on a thread of its own (once; Open's thread waits for it).
-    // Without it Open's thread loads the module itself.
+    // Starts loading the mixer module on a thread of its own (once). Open called while it loads
+    // hands the device to that thread; called later, Open's thread only waits for it. Without a
+    // preload Open's thread loads the module itself.
     static void Preload();
     // Never none: falls back to the dummy driver, and to no device at all when even that fails or
     // the mixer module is missing (logged; no clip loads, every player is silent). Open chooses the
@@ -29,7 +30,22 @@ public:
     // of the calls below waits for that thread (and, when the device did not open, falls back to the
     // silent driver then), so a start does not wait for the mixer or the device before its first
     // frame.
-    static std::unique_ptr<Audio> Open(bool dummy);
+    // When the opening thread starts, and how long sounds are held back by their player
+    // (SoundManager; the first of the calls below always waits for the device).
+    enum class Opening {
+        AtOnce, // the thread starts in Open; nothing is held
+        // The thread starts only at BeginOpening (or at the first of the calls below), so the
+        // mixer's libraries do not load while the first frames are built: a thread started or a
+        // library opened meanwhile would wait for the loader's lock. Sounds are held until then,
+        // and the first one after waits for the device.
+        AtBegin,
+        // The same, and sounds stay held until the device is open, so no frame waits for it.
+        AtBeginHeldUntilOpen,
+    };
+    static std::unique_ptr<Audio> Open(bool dummy, Opening opening = Opening::AtOnce);
+    static void BeginOpening();
+    // True while sounds asked for are to be held back and played later (see Opening).
+    static bool HoldsPlays();
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
