@@ -134,8 +134,11 @@ struct Game {
             return;
         }
         order = std::make_unique<TapOrder>(*level->LevelFileData());
-        // The game indexes the regions for finding a tapped one at the first look: not a tap's cost.
-        GameManager::Instance()->GetRegionAt(0, 0);
+        // The first tap of a level does what no later tap does (the region index for finding a
+        // tapped region is built, the level becomes one being played and the library redraws its
+        // thumbnail): made once here, outside the timing, then the picture starts again.
+        Restart();
+        TapAt(NextTap());
         Restart();
     }
     bool Ok() const { return screen != nullptr; }
