@@ -44,7 +44,8 @@ void ColorNumbersText::Hide(int regionIndex) {
     if (regionIndex < 0 || size_t(regionIndex) >= places.size())
         return;
     Place& place = places[size_t(regionIndex)];
-    if (place.firstIndex == NotInMesh || place.hidden || place.indexCount == 0)
+    if (place.firstIndex == NotInMesh || place.hidden || place.indexCount == 0 ||
+        place.firstIndex >= BuiltMesh().indices.size())
         return;
     // Every index onto the number's first vertex: its triangles cover no pixel.
     const uint32_t first = BuiltMesh().indices[place.firstIndex];
@@ -56,7 +57,7 @@ void ColorNumbersText::Show(int regionIndex) {
     if (regionIndex < 0 || size_t(regionIndex) >= places.size())
         return;
     Place& place = places[size_t(regionIndex)];
-    if (place.firstIndex == NotInMesh || !place.hidden)
+    if (place.firstIndex == NotInMesh || !place.hidden || place.firstIndex >= BuiltMesh().indices.size())
         return;
     const uint32_t first = BuiltMesh().indices[place.firstIndex];
     if (place.indexCount <= MaxNumberIndices &&
