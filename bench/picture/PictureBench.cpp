@@ -464,6 +464,23 @@ int main(int argc, char** argv) {
             std::printf("tap repaint growth / %s growth (50 -> 500 points): %.2f; constant about %.2f us\n",
                         what, (r500 - r50) / (c500 - c50), (r50 - c50 * (r500 - r50) / (c500 - c50)) * 1e3);
     };
+    // What is left of a repaint beyond twice the copy of its region's bytes at their place in the
+    // level, per level size: the constant, which must not grow with the level.
+    auto beyondTwice = [&](const char* label, const std::string& repaint, const std::string& copy) {
+        const double r = reporter.MedianMs(repaint), c = reporter.MedianMs(copy);
+        if (r > 0 && c > 0)
+            std::printf("  %s: %.3f us (%s %.3f us - 2 x %s %.3f us)\n", label, (r - 2 * c) * 1e3,
+                        repaint.c_str(), r * 1e3, copy.c_str(), c * 1e3);
+    };
+    std::printf("tap repaint - 2 x copying the region's vertex bytes within the level (the constant):\n");
+    beyondTwice("50-point region, level of 25,000 points", "BM_RepaintTappedRegion/500/50",
+                "BM_CopyRegionVertexBytesInLevel/50/25000");
+    beyondTwice("50-point region, level of 250,000 points", "BM_RepaintTappedRegion/5000/50",
+                "BM_CopyRegionVertexBytesInLevel/50/250000");
+    beyondTwice("50-point region, level of 1,000,000 points", "BM_RepaintTappedRegion/20000/50",
+                "BM_CopyRegionVertexBytesInLevel/50/1000000");
+    beyondTwice("500-point region, level of 250,000 points", "BM_RepaintTappedRegion/500/500",
+                "BM_CopyRegionVertexBytesInLevel/500/250000");
     growth("copy", "BM_CopyRegionVertexBytes/50", "BM_CopyRegionVertexBytes/500");
     growth("in-level copy", "BM_CopyRegionVertexBytesInLevel/50/250000",
            "BM_CopyRegionVertexBytesInLevel/500/250000");

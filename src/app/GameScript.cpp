@@ -245,13 +245,16 @@ void GameScene::AddScriptSteps(Engine::ScriptRunner& runner) {
             FindAll(*root, a.Word(0), found);
         if (found.empty())
             return Fail("tap-object: there is no object named " + a.Word(0) + ".");
-        std::string why;
+        // Every object of the name is tried; when none can be tapped, each one's reason is told.
+        std::string whys;
         for (Engine::GameObject* o : found) {
             Vec2 p;
+            std::string why;
             if (TapPoint(*o, p, why))
                 return TapScreen(c, p);
+            whys += (whys.empty() ? "" : "; ") + why;
         }
-        return Fail("tap-object: " + a.Word(0) + " " + why + ".");
+        return Fail("tap-object: " + a.Word(0) + " " + whys + ".");
     });
     runner.AddStep("open-level", "w", "open-level ID",
                    [](Context& c, const Args& a) { return OpenLevel(c, a.Word(0)); });

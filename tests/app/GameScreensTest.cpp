@@ -492,10 +492,15 @@ TEST_F(GameScreensTest, FreeCoinsShowInTheCoinsPillOnTheHomeScreenWhileARewardAd
     EXPECT_FLOAT_EQ(reward.pill->SizeDelta().x, reward.pillWidth);
     ScreenManager::Instance()->Back();
     Settle(30);
+    // Leaving the level may show an interstitial, when the simulated network has loaded one by then
+    // (its loads take real time): it is closed first.
+    ASSERT_EQ(run("ads-dismiss\n"), Engine::ScriptRunner::Outcome::Finished);
+    Settle(2);
     EXPECT_TRUE(reward.Showing());
 
     // A tap plays the ad and hides the button until the next reward ad has loaded.
-    ASSERT_EQ(run("tap-object reward_ad_button\nframes 2\n"), Engine::ScriptRunner::Outcome::Finished);
+    ASSERT_EQ(run("tap-object reward_ad_button\nframes 2\n"), Engine::ScriptRunner::Outcome::Finished)
+        << ::testing::PrintToString(log.Texts(LogLevel::Error));
     EXPECT_FALSE(reward.Showing());
     EXPECT_FLOAT_EQ(reward.pill->SizeDelta().x, reward.pillWidth);
     auto* overlay = app->GetScene().FindComponent<SimulatedAdOverlay>(true);
