@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -48,14 +49,23 @@ namespace fs = std::filesystem;
 using namespace Cobaltine;
 using namespace Cobaltine::Tintwork;
 
+// The run's scratch folder, removed when the program exits.
+struct ScratchDir {
+    fs::path path;
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 const fs::path& TempDir() {
-    static const fs::path dir = [] {
+    static const ScratchDir dir = [] {
         fs::path d = fs::temp_directory_path() / ("tintwork-bench-tap-" + std::to_string(::getpid()));
         fs::remove_all(d);
         fs::create_directories(d);
-        return d;
+        return ScratchDir{d};
     }();
-    return dir;
+    return dir.path;
 }
 
 // The level file of level 0 (the packaged fox) or 1 (the generated 5120 regions, written once).
