@@ -21,27 +21,6 @@ using namespace PictureTest;
 
 namespace {
 
-// The triangles a mesh draws, in mesh order (later ones drawn over earlier ones), as corner
-// positions, colours and texture coordinates; triangles collapsed onto one vertex draw nothing.
-using Corner = std::tuple<float, float, float, float, float, float, float, float>;
-using Triangle = std::array<Corner, 3>;
-std::vector<Triangle> Drawn(const Engine::UIMesh& mesh) {
-    std::vector<Triangle> out;
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a == b && b == c)
-            continue;
-        Triangle t;
-        for (int k = 0; k < 3; ++k) {
-            const Engine::UIVertex& v = mesh.vertices[mesh.indices[i + size_t(k)]];
-            t[size_t(k)] = {v.position.x, v.position.y, v.color.r, v.color.g,
-                            v.color.b,    v.color.a,    v.uv.x,    v.uv.y};
-        }
-        out.push_back(t);
-    }
-    return out;
-}
-
 // A 600 x 400 picture of 24 rectangles in four rows, colours 0 to 11 (so "10" to "12" have two
 // digits), one region never coloured. At the fitting zoom only numbers of 60 pixels and more show:
 // every fourth region's is smaller.
@@ -95,7 +74,7 @@ struct NumberRepaint : PreviewFixture {
                 Engine::Text::MeshFromStream(
                     std::span(stream).subspan(runs[k].firstVertex, to - runs[k].firstVertex), mesh);
         }
-        return Drawn(mesh);
+        return DrawnTriangles(mesh);
     }
     // The frame now, and the frame after the label is rebuilt from scratch: the same pixels.
     void ExpectFrameAsRebuilt(const char* what) {
@@ -109,7 +88,7 @@ struct NumberRepaint : PreviewFixture {
 } // namespace
 
 TEST_F(NumberRepaint, TapsLeaveTheRebuiltMeshAndDrawWhatARebuildDraws) {
-    const std::vector<Triangle> before = Drawn(numbers->Mesh());
+    const std::vector<Triangle> before = DrawnTriangles(numbers->Mesh());
     ASSERT_EQ(before, Rebuilt());
     ASSERT_GT(before.size(), 8u) << "numbers show";
     const uint64_t build = numbers->MeshBuildVersion();
@@ -132,7 +111,7 @@ TEST_F(NumberRepaint, TapsLeaveTheRebuiltMeshAndDrawWhatARebuildDraws) {
         ASSERT_TRUE(
             GameManager::Instance()->ActiveLevelData()->LevelSaveData()->coloredRegions.Contains(c.region))
             << c.what;
-        const std::vector<Triangle> now = Drawn(numbers->Mesh());
+        const std::vector<Triangle> now = DrawnTriangles(numbers->Mesh());
         EXPECT_EQ(numbers->MeshBuildVersion(), build) << c.what << ": the number mesh was rebuilt";
         EXPECT_EQ(numbers->MeshVersion() != version, shown) << c.what << ": edited only when shown";
         EXPECT_EQ(now, Rebuilt()) << c.what;
@@ -169,7 +148,7 @@ TEST_F(NumberRepaint, AShakingNumberIsHiddenAndShownInPlace) {
             Tap(s.tap);
         app->Step(1);
         EXPECT_EQ(numbers->MeshBuildVersion(), build) << s.what << ": the number mesh was rebuilt";
-        EXPECT_EQ(Drawn(numbers->Mesh()), Rebuilt()) << s.what;
+        EXPECT_EQ(DrawnTriangles(numbers->Mesh()), Rebuilt()) << s.what;
     }
     numbers->SetHiddenRegion(14);
     app->Step(1);
@@ -179,5 +158,5 @@ TEST_F(NumberRepaint, AShakingNumberIsHiddenAndShownInPlace) {
     surface->SetCurrentZoom(surface->MaxZoom());
     app->Step(2);
     EXPECT_NE(numbers->MeshBuildVersion(), build) << "the zoom shows more numbers";
-    EXPECT_EQ(Drawn(numbers->Mesh()), Rebuilt()) << "zoomed in";
+    EXPECT_EQ(DrawnTriangles(numbers->Mesh()), Rebuilt()) << "zoomed in";
 }

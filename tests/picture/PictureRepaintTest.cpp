@@ -23,24 +23,9 @@ using namespace PictureTest;
 
 namespace {
 
-// The triangles a mesh draws, as corner positions and colours, in a canonical order; triangles
-// that cover no area are left out (they draw nothing).
-using Corner = std::tuple<float, float, float, float, float, float, float, float>;
-using Triangle = std::array<Corner, 3>;
+// The triangles a mesh draws, in a canonical order.
 std::vector<Triangle> Drawn(const Engine::UIMesh& mesh) {
-    std::vector<Triangle> out;
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a == b || b == c || a == c)
-            continue;
-        Triangle t;
-        for (int k = 0; k < 3; ++k) {
-            const Engine::UIVertex& v = mesh.vertices[mesh.indices[i + size_t(k)]];
-            t[size_t(k)] = {v.position.x, v.position.y, v.color.r, v.color.g,
-                            v.color.b,    v.color.a,    v.uv.x,    v.uv.y};
-        }
-        out.push_back(t);
-    }
+    std::vector<Triangle> out = DrawnTriangles(mesh);
     std::sort(out.begin(), out.end());
     return out;
 }
