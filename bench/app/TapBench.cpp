@@ -40,6 +40,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <system_error>
 #include <unistd.h>
@@ -202,14 +203,25 @@ struct Game {
     }
 };
 
+// The game of the benchmark's argument, labelled with its level; none (the run skipped) when
+// its screen did not come up.
+std::unique_ptr<Game> StartGame(benchmark::State& state) {
+    const int which = int(state.range(0));
+    auto game = std::make_unique<Game>(which);
+    if (!game->Ok()) {
+        state.SkipWithError("no game screen");
+        return nullptr;
+    }
+    state.SetLabel(LevelName(which));
+    return game;
+}
+
 void BM_Tap(benchmark::State& state) {
     LogCapture quiet;
-    const int which = int(state.range(0));
-    Game game(which);
-    if (!game.Ok()) {
-        state.SkipWithError("no game screen");
+    const auto started = StartGame(state);
+    if (!started)
         return;
-    }
+    Game& game = *started;
     const auto& coloured = game.level->LevelSaveData()->coloredRegions;
     uint64_t taps = 0, rebuilds = 0, pointBytes = 0;
     for (auto _ : state) {
@@ -234,7 +246,6 @@ void BM_Tap(benchmark::State& state) {
     }
     state.counters["rebuilds_per_tap"] = double(rebuilds) / double(taps);
     state.counters["region_vertex_bytes"] = double(pointBytes) / double(taps);
-    state.SetLabel(LevelName(which));
 }
 BENCHMARK(BM_Tap)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -242,15 +253,11 @@ BENCHMARK(BM_Tap)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // scene's graphics collected, none rebuilt, every converted mesh found up to date).
 void BM_FrameWithoutTap(benchmark::State& state) {
     LogCapture quiet;
-    const int which = int(state.range(0));
-    Game game(which);
-    if (!game.Ok()) {
-        state.SkipWithError("no game screen");
+    const auto game = StartGame(state);
+    if (!game)
         return;
-    }
     for (auto _ : state)
-        game.PrepareFrame();
-    state.SetLabel(LevelName(which));
+        game->PrepareFrame();
 }
 BENCHMARK(BM_FrameWithoutTap)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -40,6 +40,20 @@ const char* ThreeSounds = R"({"soundInfos":[
     {"id":"damaged","audioClip":"sounds/damaged.wav"},
     {"id":"missing","audioClip":"sounds/missing.wav","type":"Music","playAndLoopOnStart":true}]})";
 
+// The audio opened on a driver that does not exist, so not even the silent one takes over; the
+// caller's SDL_AUDIODRIVER is put back.
+std::unique_ptr<Engine::Audio> OpenWithoutADevice() {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto audio = Engine::Audio::Open(false);
+    if (before)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    return audio;
+}
+
 } // namespace
 
 using SoundCatalogueTest = TestSupport::SoundScene;
@@ -121,14 +135,7 @@ TEST_F(SoundCatalogueTest, AMissingOrDamagedFileIsLoggedOnceAndOnlyThatSoundIsSi
 // silent, and the game's sound calls keep working.
 TEST(SoundWithoutADevice, TheGameRunsSilent) {
     Cobaltine::LogCapture log;
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto audio = Engine::Audio::Open(false);
-    if (before)
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
+    auto audio = OpenWithoutADevice();
     ASSERT_FALSE(Engine::Audio::IsOpen());
     EXPECT_GE(log.Count(LogLevel::Warning), 1u);
 
@@ -203,14 +210,7 @@ TEST_F(SoundCatalogueTest, ClipsMadeAtFirstPlayAreReadThenAndTheirFailuresLogged
 // silent.
 TEST(SoundWithoutADevice, ClipsMadeAtFirstPlayWarnOnceAtTheFirstPlay) {
     Cobaltine::LogCapture log;
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto audio = Engine::Audio::Open(false);
-    if (before)
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
+    auto audio = OpenWithoutADevice();
     ASSERT_FALSE(Engine::Audio::IsOpen());
 
     ResourceRoot root;
