@@ -108,10 +108,8 @@ void PictureCreator::SetAllDirty() {
 void PictureCreator::NotifyRegionColored(int regionIndex) {
     if (!isInitialized)
         return;
-    // The ordinary image first: it copies the region's triangles from the selection image, which
-    // then collapses them.
     if (PictureImage* image = ImageHolding(regionIndex))
-        image->OnRegionColored(regionIndex, selectionImage);
+        image->OnRegionColored(regionIndex);
     if (selectionImage)
         selectionImage->OnRegionColored(regionIndex);
 }

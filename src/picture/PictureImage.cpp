@@ -46,8 +46,12 @@ void PictureImage::Clear() {
 
 void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
     places.assign(regions.size(), Place{});
+    groupStarts.clear();
+    hiddenGroups.clear();
     if (!levelData || !file)
         return;
+    groupStarts.assign(regions.size() + 1, 0);
+    hiddenGroups.assign((regions.size() + 63) / 64, 0);
     ++buildCount;
     const std::shared_ptr<const LevelSaveData> saveData = progress ? progress : levelData->LevelSaveData();
     const auto& colored = saveData->coloredRegions;
@@ -75,11 +79,14 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
         const bool selected = region.colorIndex >= 0 && region.colorIndex == selectedColorIndex;
         const bool isColored = colored.Contains(regionIndexOffset + int(i));
         const bool waiting = selected && !isColored;
-        if (displaySelectedRegions && !waiting)
+        groupStarts[i] = uint32_t(mesh.indices.size());
+        if (displaySelectedRegions && !waiting) {
+            Hide(i); // not in the selection: a tap of it changes nothing here
             continue;
+        }
         // Colour indices were checked against the palette when the file was read. A region the
-        // selection image draws is written here already in the colour a tap gives it, with every
-        // triangle collapsed onto its first vertex: a tap then only writes its triangles.
+        // selection image draws is written here whole, already in the colour a tap gives it, in an
+        // index group left out of the drawing: a tap then only shows the group.
         const bool paletteColour = isColored || (waiting && !displaySelectedRegions);
         const RgbaColor color = paletteColour ? ColorOf(region.colorIndex) : white;
         const bool setUVs = waiting && displaySelectedRegions;
@@ -87,22 +94,26 @@ void PictureImage::OnPopulateMesh(Engine::UIMesh& mesh) {
         const size_t indexCount = region.triangles.size() / 3 * 3;
         Place& place = places[i];
         place.firstVertex = uint32_t(mesh.vertices.size());
-        place.firstIndex = uint32_t(mesh.indices.size());
-        place.vertexCount = uint32_t(region.points.size()) & 0x7fffffffu;
-        place.indexCount = uint32_t(indexCount);
-        place.hidden = waiting && !displaySelectedRegions;
+        place.vertexCount = uint32_t(region.points.size());
+        if (waiting && !displaySelectedRegions)
+            Hide(i); // drawn by the selection image until a tap shows it here
         for (const Vec2& p : region.points)
             AddVert(mesh, p + corner, color, pivotOffset, setUVs);
-        if (place.hidden) {
-            mesh.indices.resize(mesh.indices.size() + indexCount, base);
-        } else {
-            for (size_t k = 0; k < indexCount; k += 3)
-                mesh.AddTriangle(base + uint32_t(region.triangles[k]),
-                                 base + uint32_t(region.triangles[k + 1]),
-                                 base + uint32_t(region.triangles[k + 2]));
-        }
+        for (size_t k = 0; k < indexCount; k += 3)
+            mesh.AddTriangle(base + uint32_t(region.triangles[k]), base + uint32_t(region.triangles[k + 1]),
+                             base + uint32_t(region.triangles[k + 2]));
         base += uint32_t(region.points.size());
     }
+    groupStarts[regions.size()] = uint32_t(mesh.indices.size());
+}
+
+bool PictureImage::Hidden(size_t local) const {
+    return (hiddenGroups[local / 64] >> (local % 64) & 1) != 0;
+}
+
+void PictureImage::Hide(size_t local, bool hide) {
+    const uint64_t bit = uint64_t(1) << (local % 64);
+    hiddenGroups[local / 64] = hide ? hiddenGroups[local / 64] | bit : hiddenGroups[local / 64] & ~bit;
 }
 
 RgbaColor PictureImage::ColorOf(int colorIndex) const {
@@ -111,59 +122,37 @@ RgbaColor PictureImage::ColorOf(int colorIndex) const {
                                                                  : RgbaColor::White();
 }
 
-const uint32_t* PictureImage::DrawnIndices(int regionIndex, uint32_t indexCount,
-                                           uint32_t& firstVertex) const {
+void PictureImage::OnRegionColored(int regionIndex) {
     const int local = regionIndex - regionIndexOffset;
-    if (local < 0 || size_t(local) >= places.size())
-        return nullptr;
-    const Place& place = places[size_t(local)];
-    // Places and the mesh are made together by a build and kept together by the edits, so a place
-    // in the mesh holds the region's triangles, based at its first vertex; the range is checked
-    // against the mesh all the same.
-    const std::vector<uint32_t>& indices = BuiltMesh().indices;
-    if (place.firstVertex == NotInMesh || place.hidden || place.indexCount != indexCount ||
-        size_t(place.firstIndex) + indexCount > indices.size())
-        return nullptr;
-    firstVertex = place.firstVertex;
-    return indices.data() + place.firstIndex;
-}
-
-void PictureImage::OnRegionColored(int regionIndex, const PictureImage* selection) {
-    const int local = regionIndex - regionIndexOffset;
-    if (local < 0 || size_t(local) >= places.size() || !levelData || !file || VerticesDirty())
+    if (local < 0 || size_t(local) >= places.size() || hiddenGroups.empty() || !levelData || !file ||
+        VerticesDirty())
         return; // not ours, or a rebuild is due and will see the new colour
-    Place& place = places[size_t(local)];
-    const uint32_t first = place.firstVertex;
-    if (first == NotInMesh)
-        return;
+    const size_t i = size_t(local);
     if (displaySelectedRegions) {
-        // Out of the selection: its triangles collapse onto one vertex and cover no pixel.
-        FillIndicesInPlace(place.firstIndex, place.indexCount, first);
-        place.firstVertex = place.firstIndex = NotInMesh;
+        // Out of the selection: its triangles are left out of the drawing.
+        if (!Hidden(i)) {
+            Hide(i);
+            DrawnGroupsChanged();
+        }
         return;
     }
-    if (place.hidden) {
-        // Drawn by the selection image until now: its vertices already have the colour, so only
-        // its triangles are written, from the selection image's copy of them when it has one.
-        uint32_t drawnBase = 0;
-        const uint32_t* drawn =
-            selection ? selection->DrawnIndices(regionIndex, place.indexCount, drawnBase) : nullptr;
-        if (drawn)
-            WriteIndicesInPlace(place.firstIndex, place.indexCount, drawn, first - drawnBase);
-        else
-            WriteIndicesInPlace(place.firstIndex, place.indexCount, regions[size_t(local)].triangles.data(),
-                                first);
-        place.hidden = false;
+    if (Hidden(i)) {
+        // Drawn by the selection image until now: its vertices already have the colour and its
+        // triangles are in place, so it is only drawn again.
+        Hide(i, false);
+        DrawnGroupsChanged();
         return;
     }
     // Drawn white until now: only the colour of its vertices changes (an ordinary image never sets
     // texture coordinates, and positions stay).
-    const RgbaColor color = ColorOf(regions[size_t(local)].colorIndex);
-    const uint32_t vertexCount = place.vertexCount;
-    Engine::MeshSpan span{first, vertexCount, 0, 0};
+    const Place& place = places[i];
+    if (place.firstVertex == NotInMesh)
+        return;
+    const RgbaColor color = ColorOf(regions[i].colorIndex);
+    Engine::MeshSpan span{place.firstVertex, place.vertexCount, 0, 0};
     span.colorsOnly = true;
-    Engine::UIVertex* v = EditMeshInPlace(span).vertices.data() + first;
-    for (uint32_t k = 0; k < vertexCount; ++k)
+    Engine::UIVertex* v = EditMeshInPlace(span).vertices.data() + place.firstVertex;
+    for (uint32_t k = 0; k < place.vertexCount; ++k)
         v[k].color = color;
 }
 

@@ -8,12 +8,13 @@
 // Mesh positions are the image rect's local space: picture pixel (0, 0) lands on the rect's
 // bottom-left corner because the rect is exactly the picture's pixel size (the creator fills it).
 // The mesh is rebuilt only on request (SetVerticesDirty); panning and zooming never rebuild it.
-// An ordinary image holds the vertices of every region of its share, in order; a region the
-// selection image draws (selected, not coloured) has them already in its palette colour, but its
-// triangles collapsed onto one vertex, so it covers no pixel here. A region coloured after the
-// build is painted in place (OnRegionColored): its vertices take the colour, or, when it was
-// waiting in the selection image, its triangles are written; the selection image collapses its
-// triangles. Each paint edits only that region's span of the mesh (renderers convert only it).
+// An ordinary image holds the vertices and triangles of every region of its share, in order; a
+// region the selection image draws (selected, not coloured) has them already in its palette
+// colour, but its triangles are left out of the drawing (a hidden index group), so it covers no
+// pixel here. A region coloured after the build is painted in place (OnRegionColored): its
+// vertices take the colour, or, when it was waiting in the selection image, its group is shown
+// again here and hidden there. A paint edits only that region's span of the mesh, or none of it
+// (renderers convert only what it edited).
 #include "engine/gfx/RawImage.h"
 #include "levels/LevelData.h"
 #include "levels/Region.h"
@@ -38,11 +39,13 @@ public:
     // draws the level's. Kept until replaced, also across Setup and Clear.
     void SetProgress(std::shared_ptr<const LevelSaveData> record) { progress = std::move(record); }
     // The region (index in the level's region list) was just coloured: paints it in place in a
-    // built mesh, touching only its vertices or indices; nothing when this image does not hold it
-    // or a rebuild is already due. selection, when given, is the selection image over this one,
-    // told next: triangles it draws for the region are copied from its mesh (the indices it is
-    // about to collapse, so the tap reads no memory it does not write) instead of the level's.
-    void OnRegionColored(int regionIndex, const PictureImage* selection = nullptr);
+    // built mesh, touching only its vertices, or only its bit of the hidden groups when the
+    // selection image drew it; nothing when this image does not hold it or a rebuild is already
+    // due.
+    void OnRegionColored(int regionIndex);
+    // One index group per region of the share (empty for a region the image leaves out); hidden:
+    // those the selection image draws (ordinary image) or that left the selection (selection image).
+    Engine::IndexGroups HiddenIndexGroups() const override { return {groupStarts, hiddenGroups}; }
     // Times the mesh was built from scratch (lets callers check what a change rebuilt).
     int BuildCount() const { return buildCount; }
     // No level, disabled, no selected colour, rebuild requested.
@@ -73,25 +76,22 @@ private:
     int selectedColorIndex = -1;
     // The region's palette colour as the vertex format stores it (white without one).
     RgbaColor ColorOf(int colorIndex) const;
-    // The region's indexCount triangle indices as this image's mesh (built or edited) draws them,
-    // with the vertex they are based at; null when the mesh does not draw them.
-    const uint32_t* DrawnIndices(int regionIndex, uint32_t indexCount, uint32_t& firstVertex) const;
+    // Whether region `local` of the share has its index group hidden; hides or shows it.
+    bool Hidden(size_t local) const;
+    void Hide(size_t local, bool hide = true);
 
-    // Per region of the share, as last built or painted: its first vertex and first index in the
-    // mesh (NotInMesh when the image left it out), its counts, and, in an ordinary image, whether
-    // its triangles are collapsed while the selection image draws it. Sixteen bytes, four to a
-    // cache line, so a tap's look-up in a level-sized table seldom misses; the rarer ways of a tap
-    // (a recolour, triangles from the level) read the region itself.
+    // Per region of the share, as last built: its first vertex in the mesh (NotInMesh when the
+    // image left it out) and its vertex count, for a recolour. A tap of a waiting region reads
+    // only its bit of hiddenGroups, a few kilobytes for the largest level, instead of records and
+    // indices in level-sized tables.
     static constexpr uint32_t NotInMesh = UINT32_MAX;
     struct Place {
         uint32_t firstVertex = NotInMesh;
-        uint32_t firstIndex = NotInMesh;
-        uint32_t indexCount = 0;
-        uint32_t vertexCount : 31 = 0;
-        uint32_t hidden : 1 = 0;
+        uint32_t vertexCount = 0;
     };
-    static_assert(sizeof(Place) == 16);
     std::vector<Place> places;
+    std::vector<uint32_t> groupStarts;  // the regions' first indices, and the end of the last
+    std::vector<uint64_t> hiddenGroups; // a bit per region of the share
     int buildCount = 0;
 };
 

@@ -142,7 +142,7 @@ std::string SlowColouringScript(const std::string& resources, const std::string&
     std::istringstream lines(taps);
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("tap-colour") || line.starts_with("tap-picture"))
-            script << line << "\nframes 4\n";
+            script << line << "\nframes 4\npause 0.1\n";
     }
     script << "wait 1\nquit\n";
     return script.str();

@@ -31,7 +31,8 @@ struct GameProcess {
 // The resource folder with the one-picture catalogue and its level id; made on first use.
 const std::string& OnePictureResources(std::string* levelId = nullptr);
 // A script that opens the level through the library and colours every region slowly (a few frames
-// between taps), from the level tool's colouring script.
+// and a tenth of a second of real time between taps, so a fast build is still colouring when a
+// test stops it), from the level tool's colouring script.
 std::string SlowColouringScript(const std::string& resources, const std::string& levelId);
 
 } // namespace TestSupport

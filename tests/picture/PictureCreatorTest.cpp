@@ -69,15 +69,18 @@ struct CreatorFixture : ::testing::Test {
     const Engine::UIMesh& MeshOf(size_t image) { return creator->PictureImages()[image]->Mesh(); }
 };
 
-// The vertices that triangles covering some area use (a triangle collapsed onto one vertex draws
-// nothing), in order.
-std::vector<uint32_t> DrawnVertices(const Engine::UIMesh& mesh) {
+// The vertices that the drawn triangles covering some area use (a triangle collapsed onto one
+// vertex, or in an index group the image hides, draws nothing), in order.
+std::vector<uint32_t> DrawnVertices(Engine::Graphic& image) {
+    const Engine::UIMesh& mesh = image.Mesh();
     std::vector<uint32_t> out;
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a != b && b != c && a != c)
-            out.insert(out.end(), {a, b, c});
-    }
+    Engine::ForEachDrawnRun(image.HiddenIndexGroups(), mesh.indices.size(), [&](size_t from, size_t to) {
+        for (size_t i = from; i + 2 < to; i += 3) {
+            const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            if (a != b && b != c && a != c)
+                out.insert(out.end(), {a, b, c});
+        }
+    });
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -106,7 +109,7 @@ TEST_F(CreatorFixture, SelectedColourMovesItsUncolouredRegionsIntoTheTexturedSel
     creator->Setup(level.get(), &pattern);
     creator->SetSelectedColor(0);
     // The ordinary image draws the background and the second region only.
-    EXPECT_EQ(DrawnVertices(MeshOf(0)), (std::vector<uint32_t>{0, 1, 2, 3, 8, 9, 10, 11}));
+    EXPECT_EQ(DrawnVertices(*creator->PictureImages()[0]), (std::vector<uint32_t>{0, 1, 2, 3, 8, 9, 10, 11}));
     const auto& selection = MeshOf(1);
     ASSERT_EQ(selection.vertices.size(), 4u);
     EXPECT_EQ(selection.vertices[0].color, RgbaColor::White());

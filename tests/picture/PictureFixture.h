@@ -2,6 +2,7 @@
 // Small levels for picture tests: a resource root in a temporary folder holding level descriptors,
 // and level data with parsed file data attached directly (no load manager needed).
 #include "engine/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UIMesh.h"
 #include "engine/ui/UIVertex.h"
 #include "levels/LevelData.h"
@@ -88,24 +89,31 @@ struct ResourceRoot {
 
 // The triangles a mesh draws, in mesh order (later ones drawn over earlier ones), as corner
 // positions, colours and texture coordinates; triangles with two corners on one vertex cover no
-// area and are left out (a collapsed region or number draws nothing).
+// area and are left out (a collapsed region or number draws nothing), and so are those of the
+// index groups the graphic hides.
 using Corner = std::tuple<float, float, float, float, float, float, float, float>;
 using Triangle = std::array<Corner, 3>;
-inline std::vector<Triangle> DrawnTriangles(const Engine::UIMesh& mesh) {
+inline std::vector<Triangle> DrawnTriangles(const Engine::UIMesh& mesh, const Engine::IndexGroups& groups = {}) {
     std::vector<Triangle> out;
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a == b || b == c || a == c)
-            continue;
-        Triangle t;
-        for (int k = 0; k < 3; ++k) {
-            const Engine::UIVertex& v = mesh.vertices[mesh.indices[i + size_t(k)]];
-            t[size_t(k)] = {v.position.x, v.position.y, v.color.r, v.color.g,
-                            v.color.b,    v.color.a,    v.uv.x,    v.uv.y};
+    Engine::ForEachDrawnRun(groups, mesh.indices.size() / 3 * 3, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; i += 3) {
+            const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            if (a == b || b == c || a == c)
+                continue;
+            Triangle t;
+            for (int k = 0; k < 3; ++k) {
+                const Engine::UIVertex& v = mesh.vertices[mesh.indices[i + size_t(k)]];
+                t[size_t(k)] = {v.position.x, v.position.y, v.color.r, v.color.g,
+                                v.color.b,    v.color.a,    v.uv.x,    v.uv.y};
+            }
+            out.push_back(t);
         }
-        out.push_back(t);
-    }
+    });
     return out;
+}
+inline std::vector<Triangle> DrawnTriangles(Engine::Graphic& graphic) {
+    const Engine::UIMesh& mesh = graphic.Mesh();
+    return DrawnTriangles(mesh, graphic.HiddenIndexGroups());
 }
 
 } // namespace PictureTest

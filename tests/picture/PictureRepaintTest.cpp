@@ -24,8 +24,8 @@ using namespace PictureTest;
 namespace {
 
 // The triangles a mesh draws, in a canonical order.
-std::vector<Triangle> Drawn(const Engine::UIMesh& mesh) {
-    std::vector<Triangle> out = DrawnTriangles(mesh);
+std::vector<Triangle> Drawn(Engine::Graphic& graphic) {
+    std::vector<Triangle> out = DrawnTriangles(graphic);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -60,7 +60,7 @@ struct Repaint : ::testing::Test {
     std::vector<std::vector<Triangle>> DrawnByEveryImage() {
         std::vector<std::vector<Triangle>> all;
         for (PictureImage* image : creator->PictureImages())
-            all.push_back(Drawn(image->Mesh()));
+            all.push_back(Drawn(*image));
         return all;
     }
 };
@@ -113,24 +113,24 @@ TEST_F(Repaint, AnImageDueForARebuildIsNotPaintedAndTheRebuildShowsTheRegion) {
     const int builds = first.BuildCount();
     level->LevelSaveData()->coloredRegions.Add(1);
     creator->NotifyRegionColored(1);
-    const auto drawn = Drawn(first.Mesh());
+    const auto drawn = Drawn(first);
     EXPECT_EQ(first.BuildCount(), builds + 1);
     creator->SetAllDirty();
-    EXPECT_EQ(drawn, Drawn(first.Mesh()));
+    EXPECT_EQ(drawn, Drawn(first));
 }
 
-// The ordinary image takes a selected region's triangles from the selection image's mesh, or from
-// the level when that mesh cannot give them (due for a rebuild after another colour was chosen,
-// or no selection image at all); each way it draws what a rebuild draws.
-TEST_F(Repaint, ASelectedRegionDrawsItsOwnTrianglesWhereverTheyAreCopiedFrom) {
+// A selected region is drawn again by the ordinary image whatever the selection image's state:
+// built, due for a rebuild after another colour was chosen, or absent; each way the images draw
+// what a rebuild draws.
+TEST_F(Repaint, ASelectedRegionIsDrawnAgainWhateverTheSelectionImagesState) {
     struct Case {
         const char* what;
         int region;
         bool selectionDue; // the selection image is due for a rebuild when the tap comes
         bool withoutSelection;
     } cases[] = {
-        {"from the selection image", 7, false, false},
-        {"from the selection image, second ordinary image", 22, false, false},
+        {"the selection image built", 7, false, false},
+        {"the selection image built, second ordinary image", 22, false, false},
         {"the selection image due for a rebuild", 10, true, false},
         {"no selection image", 13, false, true},
     };

@@ -57,10 +57,10 @@ void ConvertVertices(const UIMesh& mesh, const Affine2D& t, ColourOf colourOf, s
 }
 
 // Converts mesh mapped by m, coloured by colourOf(vertex), offset in local space first, into out;
-// indices relative to the first vertex, triangles with an index outside the mesh dropped (a bad
-// index from a mesh builder is not drawn).
+// indices relative to the first vertex, those of the groups the graphic hides left out, and
+// triangles with an index outside the mesh dropped (a bad index from a mesh builder is not drawn).
 template <class ColourOf>
-void Convert(const UIMesh& mesh, const Affine2D& m, Vec2 offset, ColourOf colourOf,
+void Convert(const UIMesh& mesh, const Affine2D& m, Vec2 offset, ColourOf colourOf, const IndexGroups& groups,
              std::vector<DrawVertex>& verts, std::vector<uint32_t>& indices) {
     const size_t n = mesh.vertices.size();
     verts.resize(n);
@@ -68,11 +68,13 @@ void Convert(const UIMesh& mesh, const Affine2D& m, Vec2 offset, ColourOf colour
     const uint32_t count = uint32_t(n);
     indices.clear();
     indices.reserve(mesh.indices.size());
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a < count && b < count && c < count)
-            indices.insert(indices.end(), {a, b, c});
-    }
+    ForEachDrawnRun(groups, mesh.indices.size() / 3 * 3, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; i += 3) {
+            const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            if (a < count && b < count && c < count)
+                indices.insert(indices.end(), {a, b, c});
+        }
+    });
 }
 
 // Calls f with the colour conversion of a graphic drawn with tint.
@@ -83,13 +85,21 @@ template <class F> void WithColourOf(const RgbaColor& tint, F f) {
         f([&](const UIVertex& v) { return Multiply(v.color, tint); });
 }
 
-void Append(DrawList& list, const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& indices) {
+// Appends the vertices and the runs of indices that groups leave in (none: all of them).
+void Append(DrawList& list, const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& indices,
+            const IndexGroups& groups = {}) {
     uint32_t base = 0;
     DrawVertex* out = list.AppendVertices(verts.size(), base);
     std::copy(verts.begin(), verts.end(), out);
     uint32_t* idx = list.AppendIndices(indices.size());
-    for (size_t i = 0; i < indices.size(); ++i)
-        idx[i] = base + indices[i];
+    size_t kept = 0;
+    ForEachDrawnRun(groups, indices.size(), [&](size_t from, size_t to) {
+        const uint32_t* in = indices.data();
+        for (size_t i = from; i < to; ++i)
+            idx[kept + i - from] = base + in[i];
+        kept += to - from;
+    });
+    list.DropLastIndices(indices.size() - kept);
 }
 } // namespace
 
@@ -134,7 +144,7 @@ void UIRenderer::PrepareGraphic(Graphic& g) {
     if (c.meshVersion == g.MeshVersion())
         return;
     if (c.buildVersion != g.MeshBuildVersion() || !ConvertEdits(c, g, mesh))
-        ConvertWhole(c, mesh);
+        ConvertWhole(c, mesh, g.HiddenIndexGroups());
     c.meshVersion = g.MeshVersion();
     c.buildVersion = g.MeshBuildVersion();
 }
@@ -161,7 +171,7 @@ UIRenderer::Converted* UIRenderer::Prepare(const Canvas::DrawEntry& e, const UIM
         c.tint = e.tint;
         c.matrix = m;
         if (!samePlace || c.buildVersion != g->MeshBuildVersion() || !ConvertEdits(c, *g, mesh))
-            ConvertWhole(c, mesh);
+            ConvertWhole(c, mesh, g->HiddenIndexGroups());
         c.meshVersion = g->MeshVersion();
         c.buildVersion = g->MeshBuildVersion();
     }
@@ -169,7 +179,7 @@ UIRenderer::Converted* UIRenderer::Prepare(const Canvas::DrawEntry& e, const UIM
     return &c;
 }
 
-void UIRenderer::ConvertWhole(Converted& c, const UIMesh& mesh) {
+void UIRenderer::ConvertWhole(Converted& c, const UIMesh& mesh, const IndexGroups& groups) {
     const size_t n = mesh.vertices.size();
     c.indexCount = mesh.indices.size();
     c.indicesExact = c.indexCount % 3 == 0 &&
@@ -182,7 +192,9 @@ void UIRenderer::ConvertWhole(Converted& c, const UIMesh& mesh) {
         });
     } else {
         WithColourOf(c.tint, [&](auto colourOf) {
-            Convert(mesh, c.matrix, Vec2(0, 0), colourOf, c.vertices, c.indices);
+            // Converted indices no longer line up with the groups: the hidden ones are left out
+            // here, and any change of them converts the mesh again (ConvertEdits declines).
+            Convert(mesh, c.matrix, Vec2(0, 0), colourOf, groups, c.vertices, c.indices);
         });
     }
     verticesConverted += n;
@@ -278,13 +290,16 @@ void UIRenderer::AppendEntries(DrawList& list) {
                 return Rgba8{ToByte(oc.r), ToByte(oc.g), ToByte(oc.b), ToByte(a)};
             };
             for (Vec2 off : {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)}) {
-                Convert(*mesh, m, off, colourOf, outlineVertices, outlineIndices);
+                Convert(*mesh, m, off, colourOf, g->HiddenIndexGroups(), outlineVertices, outlineIndices);
                 Append(list, outlineVertices, outlineIndices);
             }
         }
         if (c->visibleVertices == 0)
             continue; // every vertex fully transparent: colours multiply texels, nothing shows
-        Append(list, c->vertices, c->indicesExact ? mesh->indices : c->indices);
+        if (c->indicesExact)
+            Append(list, c->vertices, mesh->indices, g->HiddenIndexGroups());
+        else
+            Append(list, c->vertices, c->indices);
         ++graphicsDrawn;
     }
     if (pass % PruneInterval == 0)

@@ -84,7 +84,7 @@ private:
     void AppendEntries(DrawList& list);
     // The converted form of entry e's graphic, brought up to date; null when it draws nothing.
     Converted* Prepare(const Canvas::DrawEntry& e, const UIMesh*& mesh, Affine2D& matrix);
-    void ConvertWhole(Converted& c, const UIMesh& mesh);
+    void ConvertWhole(Converted& c, const UIMesh& mesh, const IndexGroups& groups);
     // Converts only the spans edited since c was converted (and what was appended); false when
     // the edits are not known or do not fit c, and then c must be converted whole.
     bool ConvertEdits(Converted& c, const Graphic& g, const UIMesh& mesh);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace Engine {
 
@@ -86,6 +87,12 @@ ScriptRunner::ScriptRunner() {
             [](Context& c, const Args& a) { return Go(c.input.Seconds(a.Number(0))); });
     AddStep("frames", "i", "frames N",
             [](Context& c, const Args& a) { return Go(c.input.Frames(a.Integer(0))); });
+    // Real time passes and no frame runs (the game's clock stands still): a run kept alive for a
+    // while, as a player who pauses between taps keeps it, whatever the speed of the machine.
+    AddStep("pause", "d", "pause SECONDS", [](Context&, const Args& a) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(a.Number(0)));
+        return StepResult::Continue;
+    });
     // Background work (level parsing, HTTP) runs on real threads while script frames run as fast as
     // the machine allows, so a script that must see a worker's result lets them finish first: frames
     // run until no worker has been running for a few frames in a row, for at most SECONDS of real

@@ -91,6 +91,11 @@ bool Graphic::FillIndicesInPlace(uint32_t firstIndex, uint32_t count, uint32_t v
     return true;
 }
 
+void Graphic::DrawnGroupsChanged() {
+    PrepareEdit();
+    LogEdit({});
+}
+
 void Graphic::PrepareEdit() {
     // Only what VerticesDirty() sees is rebuilt here. A change of the rect's size is left to the
     // next Mesh(), which rebuilds from the same inputs and so takes the edit in anyway; this

@@ -14,7 +14,10 @@
 #include "engine/Component.h"
 #include "engine/ui/UIMesh.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -33,6 +36,55 @@ struct MeshSpan {
     bool colorsOnly = false;
     uint32_t indicesBelow = 0;
 };
+
+// Runs of a mesh's indices that a graphic leaves out of its drawing without rewriting them: group g
+// is the indices [starts[g], starts[g + 1]), whole triangles, and a set bit g of `hidden` (bit g % 64
+// of word g / 64) leaves it out. Empty: every index is drawn.
+struct IndexGroups {
+    std::span<const uint32_t> starts; // one per group and one past the last, ascending
+    std::span<const uint64_t> hidden; // a bit per group
+};
+
+// Calls drawn(from, to) for each run of indices [0, indexCount) that groups leave in, in order.
+// Groups that do not fit (a hidden group not ascending, not of whole triangles or past the
+// indices) leave everything in: a faulty graphic shows too much rather than nothing.
+template <class F> void ForEachDrawnRun(const IndexGroups& groups, size_t indexCount, F&& drawn) {
+    const size_t count = groups.starts.empty() ? 0 : groups.starts.size() - 1;
+    const size_t words = std::min(groups.hidden.size(), (count + 63) / 64);
+    auto eachHidden = [&](auto visit) {
+        for (size_t w = 0; w < words; ++w)
+            for (uint64_t bits = groups.hidden[w]; bits != 0; bits &= bits - 1) {
+                const size_t g = w * 64 + size_t(std::countr_zero(bits));
+                if (g >= count)
+                    return true;
+                if (!visit(size_t(groups.starts[g]), size_t(groups.starts[g + 1])))
+                    return false;
+            }
+        return true;
+    };
+    size_t at = 0;
+    const bool fits = eachHidden([&](size_t from, size_t to) {
+        if (from < at || to < from || to > indexCount || from % 3 != 0 || to % 3 != 0)
+            return false;
+        at = to;
+        return true;
+    });
+    if (!fits) {
+        drawn(size_t(0), indexCount);
+        return;
+    }
+    at = 0;
+    eachHidden([&](size_t from, size_t to) {
+        if (from == to)
+            return true; // an empty group leaves nothing out
+        if (from > at)
+            drawn(at, from);
+        at = to;
+        return true;
+    });
+    if (at < indexCount)
+        drawn(at, indexCount);
+}
 
 class Camera;
 class RectTransform;
@@ -83,6 +135,10 @@ public:
     // Hit test of a screen point: inside the rect (see RectTransform::ContainsScreenPoint) and
     // accepted by IsRaycastLocationValid.
     bool Raycast(Cobaltine::Vec2 screen, const Camera* camera) const;
+    // Index runs the graphic's drawing leaves out (see IndexGroups), read by renderers at every
+    // draw; a change of them is announced with DrawnGroupsChanged. None by default.
+    virtual IndexGroups HiddenIndexGroups() const { return {}; }
+
     // Finer test for shapes other than the rect (a circle, a rounded rect); localPoint is in the
     // rect's local space and already inside Rect().
     virtual bool IsRaycastLocationValid(Cobaltine::Vec2 /*localPoint*/) const { return true; }
@@ -108,6 +164,10 @@ protected:
     // of b - a moves indices based at vertex a to vertex b). source must not lie in this mesh.
     bool WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const uint32_t* source, uint32_t add);
     bool FillIndicesInPlace(uint32_t firstIndex, uint32_t count, uint32_t value);
+    // The built mesh is drawn differently without a change of its vertices or indices (a group of
+    // HiddenIndexGroups hidden or shown): its version moves on with an edit of nothing, so
+    // renderers draw it again and convert none of it. Brought up to date first, as for the edits.
+    void DrawnGroupsChanged();
     // A number that changes whenever something outside the graphic that its mesh depends on
     // changes (the mesh is rebuilt then). The default depends on nothing outside.
     virtual uint64_t MeshInputs() const { return 0; }

@@ -176,6 +176,24 @@ struct EditableQuads : Graphic {
     bool Fill(uint32_t first, uint32_t count, uint32_t value) {
         return FillIndicesInPlace(first, count, value);
     }
+    // One index group per quad when grouped; Hide hides or shows one.
+    bool grouped = false;
+    std::vector<uint32_t> starts;
+    std::vector<uint64_t> hidden = std::vector<uint64_t>(2, 0);
+    IndexGroups HiddenIndexGroups() const override {
+        return grouped ? IndexGroups{starts, hidden} : IndexGroups{};
+    }
+    void Group() {
+        grouped = true;
+        starts.clear();
+        for (int q = 0; q <= quads; ++q)
+            starts.push_back(uint32_t(6 * q));
+    }
+    void Hide(int quad, bool hide = true) {
+        const uint64_t bit = uint64_t(1) << (quad % 64);
+        hidden[size_t(quad / 64)] = hide ? hidden[size_t(quad / 64)] | bit : hidden[size_t(quad / 64)] & ~bit;
+        DrawnGroupsChanged();
+    }
 };
 
 // A frame as plain data, to compare two renderers' output.
@@ -318,4 +336,44 @@ TEST_F(Renderer, APreparedEditIsNotConvertedAgainByTheFrame) {
     EXPECT_EQ(Graphic::TotalRebuilds(), builds + 1) << "the frame rebuilds for the new size";
     UIRenderer another;
     EXPECT_EQ(grown, FrameOf(another, scene));
+}
+
+// Hidden index groups are left out of every frame, and hiding or showing one converts nothing:
+// the frame is what a fresh renderer draws, also when a bad index makes the renderer convert the
+// mesh's indices, and in an outline's copies.
+TEST_F(Renderer, HiddenIndexGroupsAreLeftOutAndHidingOneConvertsNothing) {
+    GameObject& o = Box(canvas->Object(), {10, 10}, {50, 1});
+    auto& quads = o.AddComponent<EditableQuads>();
+    quads.Group();
+    UIRenderer cached;
+    EXPECT_EQ(FrameOf(cached, scene).indices.size(), 50u * 6u);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        size_t drawnQuads, converted;
+        size_t droppedIndices = 0; // of a bad triangle
+    } cases[] = {
+        {"one quad hidden", [&] { quads.Hide(7); }, 49, 0},
+        {"its neighbours and the last hidden", [&] { quads.Hide(6), quads.Hide(8), quads.Hide(49); }, 46, 0},
+        {"one shown again", [&] { quads.Hide(8, false); }, 47, 0},
+        {"a bad index in a drawn quad: its triangle dropped, the hidden still left out",
+         [&] { EXPECT_TRUE(quads.Write(0, {0, 1, 5000}, 0)); }, 47, 50 * 4, 3},
+        {"hidden again with the bad index: the whole mesh again", [&] { quads.Hide(20); }, 46, 50 * 4, 3},
+        {"the bad index mended", [&] { EXPECT_TRUE(quads.Write(0, {0, 1, 2}, 0)); }, 46, 50 * 4},
+        {"with an outline: its four copies leave them out too", [&] { o.AddComponent<Outline>(); }, 46 * 5, 0},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        cached.ResetStats();
+        const Frame frame = FrameOf(cached, scene);
+        EXPECT_EQ(frame.indices.size(), c.drawnQuads * 6 - c.droppedIndices) << c.what;
+        EXPECT_EQ(cached.VerticesConverted(), c.converted) << c.what;
+        UIRenderer fresh;
+        EXPECT_EQ(frame, FrameOf(fresh, scene)) << c.what;
+    }
+    // The quads left out are the hidden ones: none of their vertices is named.
+    const Frame last = FrameOf(cached, scene);
+    for (uint32_t i : last.indices)
+        for (int q : {6, 7, 20, 49})
+            EXPECT_FALSE(i % 200 >= uint32_t(4 * q) && i % 200 < uint32_t(4 * q + 4)) << "quad " << q;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -227,4 +228,42 @@ TEST(Graphic, IndicesCopiedFromAnotherMeshMoveToTheirVerticesHereAndAreChecked) 
         EXPECT_EQ(spans[i].indicesBelow, cases[i].below) << i;
     }
     EXPECT_FALSE(g.Move(14, elsewhere, 0)) << "past the last index";
+}
+
+TEST(Graphic, DrawnRunsLeaveOutHiddenGroupsAndEverythingWhenTheGroupsDoNotFit) {
+    using Runs = std::vector<std::pair<size_t, size_t>>;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> starts;
+        std::vector<uint64_t> hidden;
+        size_t indices;
+        Runs drawn;
+    } cases[] = {
+        {"no groups", {}, {}, 12, {{0, 12}}},
+        {"none hidden", {0, 6, 12}, {0}, 12, {{0, 12}}},
+        {"the first hidden, after indices outside any group", {3, 6, 12}, {0b01}, 12, {{0, 3}, {6, 12}}},
+        {"the last hidden", {0, 6, 12}, {0b10}, 12, {{0, 6}}},
+        {"neighbours hidden: one gap", {0, 3, 6, 9, 12}, {0b0110}, 12, {{0, 3}, {9, 12}}},
+        {"all hidden", {0, 6, 12}, {0b11}, 12, {}},
+        {"an empty group hidden", {0, 6, 6, 12}, {0b010}, 12, {{0, 12}}},
+        {"bits past the last group ignored", {0, 6, 12}, {~uint64_t(0) << 2}, 12, {{0, 12}}},
+        {"a group in the second word", [] {
+             std::vector<uint32_t> s;
+             for (uint32_t g = 0; g <= 70; ++g)
+                 s.push_back(3 * g);
+             return s;
+         }(),
+         {0, uint64_t(1) << 5}, 210, {{0, 207}}},
+        {"fewer words than groups: the rest shown", {0, 3, 6}, {}, 6, {{0, 6}}},
+        {"a hidden group not of whole triangles", {0, 4, 12}, {0b01}, 12, {{0, 12}}},
+        {"hidden groups out of order", {0, 9, 6, 12}, {0b011}, 12, {{0, 12}}},
+        {"a hidden group past the indices", {0, 6, 18}, {0b10}, 12, {{0, 12}}},
+        {"no indices", {0, 0}, {0b1}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        Runs drawn;
+        ForEachDrawnRun(IndexGroups{c.starts, c.hidden}, c.indices,
+                        [&](size_t from, size_t to) { drawn.emplace_back(from, to); });
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+    }
 }
