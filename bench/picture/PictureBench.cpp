@@ -124,10 +124,10 @@ void BM_CopyPictureMeshBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPictureMeshBytes)->Unit(benchmark::kMillisecond);
 
-// A tap: the region of the selected colour is coloured and painted in place (its triangles written
-// in the image that holds it, emptied in the selection image), and the renderer converts what
-// changed, as the next frame does before copying its vertices into the draw list. Regions of the
-// selected colour are tapped in turn; when all are coloured the picture is reset outside the timing.
+// A tap: the region of the selected colour is coloured and painted in place (its index group shown
+// in the image that holds it, hidden in the selection image), and the renderer converts what
+// changed, as the next frame does before copying its vertices and drawn indices into the draw list. Regions
+// of the selected colour are tapped in turn; when all are coloured the picture is reset outside the timing.
 // Arguments: regions, points per region (5000 x 50 and 500 x 500 are the same 250,000-point level;
 // 500 x 50 a level ten times smaller and 20000 x 50 one four times larger, with the same regions,
 // whose constant must be the same).

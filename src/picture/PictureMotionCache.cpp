@@ -152,19 +152,17 @@ void PictureMotionCache::AppendImages(const PictureCreator& creator, float sx, f
         uint32_t* idx = list.AppendIndices(mesh.indices.size() / 3 * 3);
         size_t kept = 0;
         // Groups the image hides draw nothing either.
-        Engine::ForEachDrawnRun(image->HiddenIndexGroups(), mesh.indices.size() / 3 * 3,
-                                [&](size_t from, size_t to) {
-                                    for (size_t i = from; i < to; i += 3) {
-                                        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1],
-                                                       c = mesh.indices[i + 2];
-                                        if (a >= count || b >= count || c >= count || a == b || b == c ||
-                                            a == c)
-                                            continue; // bad or empty triangles draw nothing
-                                        idx[kept++] = base + a;
-                                        idx[kept++] = base + b;
-                                        idx[kept++] = base + c;
-                                    }
-                                });
+        Engine::ForEachDrawnRun(
+            image->HiddenIndexGroups(), mesh.indices.size() / 3 * 3, [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; i += 3) {
+                    const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+                    if (a >= count || b >= count || c >= count || a == b || b == c || a == c)
+                        continue; // bad or empty triangles draw nothing
+                    idx[kept++] = base + a;
+                    idx[kept++] = base + b;
+                    idx[kept++] = base + c;
+                }
+            });
         list.DropLastIndices(mesh.indices.size() / 3 * 3 - kept);
     }
 }

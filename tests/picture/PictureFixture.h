@@ -93,7 +93,8 @@ struct ResourceRoot {
 // index groups the graphic hides.
 using Corner = std::tuple<float, float, float, float, float, float, float, float>;
 using Triangle = std::array<Corner, 3>;
-inline std::vector<Triangle> DrawnTriangles(const Engine::UIMesh& mesh, const Engine::IndexGroups& groups = {}) {
+inline std::vector<Triangle> DrawnTriangles(const Engine::UIMesh& mesh,
+                                            const Engine::IndexGroups& groups = {}) {
     std::vector<Triangle> out;
     Engine::ForEachDrawnRun(groups, mesh.indices.size() / 3 * 3, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; i += 3) {

@@ -1,6 +1,7 @@
 // A tap paints only the region it coloured: no picture image is rebuilt, the image holding the
-// region changes only that region's vertices (or gains them), the selection image loses its
-// triangles, and what the images draw is exactly what a full rebuild draws.
+// region changes only that region's vertices (or draws its triangles again), the selection image
+// stops drawing them, and what the images draw, in a frame and in the motion cache's texture, is
+// exactly what a full rebuild draws.
 #include "picture/PictureCreator.h"
 
 #include "PictureFixture.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
 #include "picture/PictureImage.h"
+#include "picture/PictureMotionCache.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +217,24 @@ TEST_F(Repaint, TheImageHoldingEachRegionIsKnownWithoutAskingEveryImage) {
     creator->Clear();
     EXPECT_EQ(creator->ImageHolding(0), nullptr);
     EXPECT_EQ(creator->SelectionImage(), nullptr);
+}
+
+// The motion cache's texture leaves out what the frame leaves out: after taps, its list holds the
+// triangles the images draw, image by image, and none of the waiting regions' hidden ones.
+TEST_F(Repaint, TheMotionCacheDrawsTheTrianglesTheImagesDraw) {
+    for (PictureImage* image : creator->PictureImages())
+        image->Mesh(); // built, so the taps paint in place
+    for (int region : {1, 4, 22, 3}) {
+        level->LevelSaveData()->coloredRegions.Add(region);
+        creator->NotifyRegionColored(region);
+    }
+    Engine::DrawList list;
+    PictureMotionCache::AppendImages(*creator, 0.5f, 0.5f, list);
+    size_t drawn = 0;
+    for (PictureImage* image : creator->PictureImages())
+        drawn += DrawnTriangles(*image).size();
+    EXPECT_EQ(list.Indices().size(), 3 * drawn);
+    // Ten regions of colour 1, three of them coloured: seven wait in the selection image only.
+    EXPECT_EQ(DrawnTriangles(*creator->SelectionImage()).size(), 7u * (4000 - 2));
+    EXPECT_EQ(creator->SelectionImage()->BuildCount(), 1) << "painted in place";
 }

@@ -354,13 +354,26 @@ TEST_F(Renderer, HiddenIndexGroupsAreLeftOutAndHidingOneConvertsNothing) {
         size_t droppedIndices = 0; // of a bad triangle
     } cases[] = {
         {"one quad hidden", [&] { quads.Hide(7); }, 49, 0},
-        {"its neighbours and the last hidden", [&] { quads.Hide(6), quads.Hide(8), quads.Hide(49); }, 46, 0},
+        {"its neighbours and the last hidden",
+         [&] {
+             for (int q : {6, 8, 49})
+                 quads.Hide(q);
+         },
+         46, 0},
         {"one shown again", [&] { quads.Hide(8, false); }, 47, 0},
         {"a bad index in a drawn quad: its triangle dropped, the hidden still left out",
-         [&] { EXPECT_TRUE(quads.Write(0, {0, 1, 5000}, 0)); }, 47, 50 * 4, 3},
+         [&] {
+             EXPECT_TRUE(quads.Write(0, {0, 1, 5000}, 0));
+         },
+         47, 50 * 4, 3},
         {"hidden again with the bad index: the whole mesh again", [&] { quads.Hide(20); }, 46, 50 * 4, 3},
-        {"the bad index mended", [&] { EXPECT_TRUE(quads.Write(0, {0, 1, 2}, 0)); }, 46, 50 * 4},
-        {"with an outline: its four copies leave them out too", [&] { o.AddComponent<Outline>(); }, 46 * 5, 0},
+        {"the bad index mended",
+         [&] {
+             EXPECT_TRUE(quads.Write(0, {0, 1, 2}, 0));
+         },
+         46, 50 * 4},
+        {"with an outline: its four copies leave them out too", [&] { o.AddComponent<Outline>(); }, 46 * 5,
+         0},
     };
     for (const Case& c : cases) {
         c.change();

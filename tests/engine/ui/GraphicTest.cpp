@@ -247,13 +247,16 @@ TEST(Graphic, DrawnRunsLeaveOutHiddenGroupsAndEverythingWhenTheGroupsDoNotFit) {
         {"all hidden", {0, 6, 12}, {0b11}, 12, {}},
         {"an empty group hidden", {0, 6, 6, 12}, {0b010}, 12, {{0, 12}}},
         {"bits past the last group ignored", {0, 6, 12}, {~uint64_t(0) << 2}, 12, {{0, 12}}},
-        {"a group in the second word", [] {
+        {"a group in the second word",
+         [] {
              std::vector<uint32_t> s;
              for (uint32_t g = 0; g <= 70; ++g)
                  s.push_back(3 * g);
              return s;
          }(),
-         {0, uint64_t(1) << 5}, 210, {{0, 207}}},
+         {0, uint64_t(1) << 5},
+         210,
+         {{0, 207}}},
         {"fewer words than groups: the rest shown", {0, 3, 6}, {}, 6, {{0, 6}}},
         {"a hidden group not of whole triangles", {0, 4, 12}, {0b01}, 12, {{0, 12}}},
         {"hidden groups out of order", {0, 9, 6, 12}, {0b011}, 12, {{0, 12}}},
