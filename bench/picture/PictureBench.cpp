@@ -124,6 +124,22 @@ void BM_CopyPictureMeshBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPictureMeshBytes)->Unit(benchmark::kMillisecond);
 
+// What every drawn frame does with the picture: its images' converted vertices and their drawn
+// indices copied into the draw list, the waiting regions' hidden groups left out (a selected colour
+// of twelve, none coloured). Against copying the images' mesh bytes (BM_CopyPictureMeshBytes).
+void BM_AppendPictureForAFrame(benchmark::State& state) {
+    PictureWorld world(5000, 50);
+    const size_t bytes = world.RebuildAll();
+    world.DrawOnce();
+    for (auto _ : state) {
+        world.DrawOnce();
+        benchmark::DoNotOptimize(world.list.Indices().data());
+    }
+    state.SetBytesProcessed(int64_t(bytes) * state.iterations());
+    state.counters["drawn_indices"] = double(world.list.Indices().size());
+}
+BENCHMARK(BM_AppendPictureForAFrame)->Unit(benchmark::kMillisecond);
+
 // A tap: the region of the selected colour is coloured and painted in place (its index group shown
 // in the image that holds it, hidden in the selection image), and the renderer converts what
 // changed, as the next frame does before copying its vertices and drawn indices into the draw list. Regions
@@ -429,6 +445,8 @@ BENCHMARK(BM_CopyScatteredWalkBytes)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     BenchMedian::Reporter reporter;
     BenchMedian::Run(argc, argv, reporter);
+    reporter.PrintRatio("a frame's append of the picture / copying its mesh bytes",
+                        "BM_AppendPictureForAFrame", "BM_CopyPictureMeshBytes");
     reporter.PrintRatio("tap repaint of a 50-point region / copying its vertex bytes",
                         "BM_RepaintTappedRegion/5000/50", "BM_CopyRegionVertexBytes/50");
     reporter.PrintRatio("tap repaint of a 500-point region / copying its vertex bytes",

@@ -44,7 +44,8 @@ public:
     // due.
     void OnRegionColored(int regionIndex);
     // One index group per region of the share (empty for a region the image leaves out); hidden:
-    // those the selection image draws (ordinary image) or that left the selection (selection image).
+    // those the selection image draws (in an ordinary image), or those not or no longer in the
+    // selection (in the selection image).
     Engine::IndexGroups HiddenIndexGroups() const override { return {groupStarts, hiddenGroups}; }
     // Times the mesh was built from scratch (lets callers check what a change rebuilt).
     int BuildCount() const { return buildCount; }

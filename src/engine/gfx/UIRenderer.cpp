@@ -92,14 +92,15 @@ void Append(DrawList& list, const std::vector<DrawVertex>& verts, const std::vec
     DrawVertex* out = list.AppendVertices(verts.size(), base);
     std::copy(verts.begin(), verts.end(), out);
     uint32_t* idx = list.AppendIndices(indices.size());
-    size_t kept = 0;
+    uint32_t* next = idx;
     ForEachDrawnRun(groups, indices.size(), [&](size_t from, size_t to) {
-        const uint32_t* in = indices.data();
-        for (size_t i = from; i < to; ++i)
-            idx[kept + i - from] = base + in[i];
-        kept += to - from;
+        const uint32_t* in = indices.data() + from;
+        const size_t n = to - from;
+        for (size_t k = 0; k < n; ++k)
+            next[k] = base + in[k];
+        next += n;
     });
-    list.DropLastIndices(indices.size() - kept);
+    list.DropLastIndices(indices.size() - size_t(next - idx));
 }
 } // namespace
 

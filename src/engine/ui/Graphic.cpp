@@ -54,16 +54,7 @@ UIMesh& Graphic::EditMeshInPlace(const MeshSpan& changed) {
     return mesh;
 }
 
-bool Graphic::WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const int32_t* source, uint32_t base) {
-    return WriteIndices(firstIndex, count, source, base);
-}
-
 bool Graphic::WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const uint32_t* source, uint32_t add) {
-    return WriteIndices(firstIndex, count, source, add);
-}
-
-template <class Source>
-bool Graphic::WriteIndices(uint32_t firstIndex, uint32_t count, const Source* source, uint32_t add) {
     PrepareEdit();
     if (size_t(firstIndex) + count > mesh.indices.size())
         return false;
@@ -73,7 +64,7 @@ bool Graphic::WriteIndices(uint32_t firstIndex, uint32_t count, const Source* so
     // indices are not read back.
     uint32_t outside = 0;
     for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t index = add + uint32_t(source[k]);
+        const uint32_t index = add + source[k];
         out[k] = index;
         outside |= uint32_t(index >= vertices);
     }

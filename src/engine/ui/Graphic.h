@@ -155,13 +155,12 @@ protected:
     // what a rebuild from the same inputs would draw.
     UIMesh& EditMeshInPlace(const MeshSpan& changed);
     // In-place edits of indices [firstIndex, firstIndex + count) of the built mesh (brought up to
-    // date first, as for EditMeshInPlace): each becomes base + source[k] (WriteIndicesInPlace) or
-    // value (FillIndicesInPlace). They check while writing that every written index names a vertex
-    // and log the span with that check (MeshSpan::indicesBelow), so a renderer does not read the
-    // indices again. False, and nothing written, when the range is not inside the mesh's indices.
-    bool WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const int32_t* source, uint32_t base);
-    // The same from indices of another mesh: each becomes source[k] + add (modulo 2^32, so an add
-    // of b - a moves indices based at vertex a to vertex b). source must not lie in this mesh.
+    // date first, as for EditMeshInPlace): each becomes source[k] + add (WriteIndicesInPlace;
+    // modulo 2^32, so an add of b - a moves indices based at vertex a to vertex b; source must not
+    // lie in this mesh) or value (FillIndicesInPlace). They check while writing that every written
+    // index names a vertex and log the span with that check (MeshSpan::indicesBelow), so a renderer
+    // does not read the indices again. False, and nothing written, when the range is not inside
+    // the mesh's indices.
     bool WriteIndicesInPlace(uint32_t firstIndex, uint32_t count, const uint32_t* source, uint32_t add);
     bool FillIndicesInPlace(uint32_t firstIndex, uint32_t count, uint32_t value);
     // The built mesh is drawn differently without a change of its vertices or indices (a group of
@@ -177,8 +176,6 @@ private:
     void PrepareEdit();
     // Logs an in-place edit's span as the next version.
     void LogEdit(const MeshSpan& changed);
-    template <class Source>
-    bool WriteIndices(uint32_t firstIndex, uint32_t count, const Source* source, uint32_t add);
 
     Cobaltine::RgbaColor color = Cobaltine::RgbaColor::White();
     Cobaltine::RgbaColor tint = Cobaltine::RgbaColor::White();

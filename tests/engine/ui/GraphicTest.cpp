@@ -80,7 +80,7 @@ struct EditableQuads : Graphic {
         }
     }
     UIMesh& Edit(const MeshSpan& s) { return EditMeshInPlace(s); }
-    bool Write(uint32_t first, std::vector<int32_t> source, uint32_t base) {
+    bool Write(uint32_t first, std::vector<uint32_t> source, uint32_t base) {
         return WriteIndicesInPlace(first, uint32_t(source.size()), source.data(), base);
     }
     bool Fill(uint32_t first, uint32_t count, uint32_t value) {
