@@ -120,5 +120,7 @@ int main(int argc, char** argv) {
                     level.id.c_str(), level.width, level.height, level.regions, FrameWidth, FrameHeight, game,
                     reporter.Repetitions("BM_PeakPlayLargestLevel"), rgba, budget,
                     game <= budget ? "within" : "over", minimal);
+    std::error_code ignored;
+    std::filesystem::remove("/tmp/tw-memory-bench-" + std::to_string(getpid()) + ".script", ignored);
     return 0;
 }

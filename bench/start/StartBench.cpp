@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -23,9 +24,15 @@ namespace {
 const std::string DataDir = "/tmp/tw-start-bench-data";
 
 // A script of the game: the frames, a check of the screen they reach, and the announcement.
+// Scripts written so far, removed with the data folder when the benchmark ends.
+std::vector<std::string>& Scratch() {
+    static std::vector<std::string> paths;
+    return paths;
+}
 std::string Script(const std::string& name, const std::string& steps) {
     const std::string path = "/tmp/tw-start-bench-" + std::to_string(getpid()) + "-" + name + ".script";
     std::ofstream(path) << steps << "print presented\nquit\n";
+    Scratch().push_back(path);
     return path;
 }
 std::string HomeScript() {
@@ -107,5 +114,9 @@ int main(int argc, char** argv) {
                         "BM_MinimalSdlWindow");
     reporter.PrintRatio("cold start in a window, level preview / minimal SDL program",
                         "BM_GameWindowLevelPreview", "BM_MinimalSdlWindow");
+    std::error_code ignored;
+    for (const std::string& path : Scratch())
+        std::filesystem::remove(path, ignored);
+    std::filesystem::remove_all(DataDir, ignored);
     return 0;
 }
