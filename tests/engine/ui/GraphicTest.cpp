@@ -80,14 +80,11 @@ struct EditableQuads : Graphic {
         }
     }
     UIMesh& Edit(const MeshSpan& s) { return EditMeshInPlace(s); }
-    bool Write(uint32_t first, std::vector<uint32_t> source, uint32_t base) {
-        return WriteIndicesInPlace(first, uint32_t(source.size()), source.data(), base);
+    bool Write(uint32_t first, std::vector<uint32_t> source, uint32_t add) {
+        return WriteIndicesInPlace(first, uint32_t(source.size()), source.data(), add);
     }
     bool Fill(uint32_t first, uint32_t count, uint32_t value) {
         return FillIndicesInPlace(first, count, value);
-    }
-    bool Move(uint32_t first, std::vector<uint32_t> source, uint32_t add) {
-        return WriteIndicesInPlace(first, uint32_t(source.size()), source.data(), add);
     }
 };
 bool SameSpans(const std::vector<MeshSpan>& a, const std::vector<MeshSpan>& b) {
@@ -213,7 +210,7 @@ TEST(Graphic, IndicesCopiedFromAnotherMeshMoveToTheirVerticesHereAndAreChecked) 
         {12, uint32_t(-10), {10, 11, 12, 12, 13, 10}, 0}, // names vertices past the mesh: not vouched
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(g.Move(c.first, elsewhere, c.add)) << c.first;
+        ASSERT_TRUE(g.Write(c.first, elsewhere, c.add)) << c.first;
         EXPECT_EQ(
             std::vector<uint32_t>(g.Mesh().indices.begin() + c.first, g.Mesh().indices.begin() + c.first + 6),
             c.written)
@@ -227,7 +224,7 @@ TEST(Graphic, IndicesCopiedFromAnotherMeshMoveToTheirVerticesHereAndAreChecked) 
         EXPECT_EQ(spans[i].indexCount, 6u) << i;
         EXPECT_EQ(spans[i].indicesBelow, cases[i].below) << i;
     }
-    EXPECT_FALSE(g.Move(14, elsewhere, 0)) << "past the last index";
+    EXPECT_FALSE(g.Write(14, elsewhere, 0)) << "past the last index";
 }
 
 TEST(Graphic, DrawnRunsLeaveOutHiddenGroupsAndEverythingWhenTheGroupsDoNotFit) {
